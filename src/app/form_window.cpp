@@ -1,0 +1,297 @@
+#include "app/form_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "app/form1.h"
+#include "runtime/text.h"
+
+namespace kestrune {
+namespace {
+
+// All places and sizes are in twips, as laid out; they become pixels through the twips per pixel.
+constexpr int kClientWidth = 4215;
+constexpr int kClientHeight = 2325;
+constexpr int kCreatedLeft = 45;
+constexpr int kCreatedTop = 285;
+
+const char* const kCaption = "Kestrune  v0.01";
+const char* const kLabel1 = "kleinste Zahl (0-xx):";
+const char* const kLabel2 = "größte Zahl (xx-99):";
+const char* const kLabel3 = "Anzahl der Zahlen:";
+const char* const kDuplicates = "Doppelte Zahlen";
+const char* const kDraw = "&OK";
+const char* const kSort = "     &Sortieren";  // the blanks clear the auto-sort box lying on it
+const char* const kExit = "E&xit";
+const char* const kAutoSortName = "automatisch sortieren";
+
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Character index (code points) to a QString position (UTF-16 units), and back.
+int Utf16Position(const QString& text, std::size_t chars) {
+  int position = 0;
+  for (std::size_t i = 0; i < chars && position < text.size(); ++i) {
+    position += text.at(position).isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+  }
+  return position;
+}
+
+std::size_t CharPosition(const QString& text, int utf16) {
+  return CharCount(text.left(utf16).toStdString());
+}
+
+void ShowTextBox(const TextBox& box, QLineEdit* edit) {
+  const QSignalBlocker block(edit);
+  const QString text = ToQt(box.Text());
+  // An equal setText would still move the caret and drop the selection.
+  if (edit->text() != text) edit->setText(text);
+  const int start = Utf16Position(text, box.SelStart());
+  const int end = Utf16Position(text, box.SelStart() + box.SelLength());
+  if (end > start) {
+    edit->setSelection(start, end - start);
+  } else if (edit->hasSelectedText() || edit->cursorPosition() != start) {
+    edit->setCursorPosition(start);
+  }
+  edit->setEnabled(box.Enabled());
+}
+
+}  // namespace
+
+FormWindow::FormWindow(Form1& form, float tppX, float tppY)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      form_(form),
+      tppX_(tppX > 0 ? tppX : 15),
+      tppY_(tppY > 0 ? tppY : 15) {
+  setWindowTitle(kCaption);
+  setAccessibleName(kCaption);
+  // Small enough that "kleinste Zahl (0-xx):" fits its 1425 twips.
+  QFont font("Arial");
+  font.setPointSizeF(7.5);
+  setFont(font);
+  setGeometry(Pixels(kCreatedLeft, kCreatedTop, kClientWidth, kClientHeight));
+  setFixedSize(size());
+
+  frames_[0] = AddFrame("Frame1", 60, -30, 4095, 585);
+  frames_[1] = AddFrame("Frame2", 60, 540, 4095, 945);
+  frames_[2] = AddFrame("Frame3", 60, 1470, 4095, 795);
+
+  QFont slotFont("Arial", 12, QFont::Bold);
+  for (int i = 0; i < Form1::kSlots; ++i) {
+    Label& slot = form_.Z[i];
+    auto* label = new QLabel(ToQt(slot.Caption()), frames_[0]);
+    label->setObjectName(QString("Z%1").arg(i));
+    label->setAccessibleName(QString("Zahl %1").arg(i + 1));
+    label->setGeometry(Pixels(150 + 390 * i, 210, 315, 255));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(slotFont);
+    label->setEnabled(slot.Enabled());
+    slot.SetObserver([&slot, label](Property) {
+      label->setText(ToQt(slot.Caption()));
+      label->setEnabled(slot.Enabled());
+    });
+  }
+  form_.Frame1.onRefresh = [this] { frames_[0]->repaint(); };
+
+  auto addLabel = [this](const char* name, const char* text, QRect place) {
+    auto* label = new QLabel(text, frames_[1]);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+  };
+  auto addEdit = [this](const char* name, TextBox& box, QLabel* label, QRect place) {
+    auto* edit = new QLineEdit(frames_[1]);
+    edit->setObjectName(name);
+    edit->setGeometry(place);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setAccessibleName(label->text());
+    BindTextBox(box, edit);
+    return edit;
+  };
+  QLabel* label1 = addLabel("Label1", kLabel1, Pixels(120, 240, 1425, 255));
+  QLineEdit* minZ = addEdit("MinZ", form_.MinZ, label1, Pixels(1620, 210, 345, 285));
+  QLabel* label2 = addLabel("Label2", kLabel2, Pixels(120, 600, 1455, 255));
+  QLineEdit* maxZ = addEdit("MaxZ", form_.MaxZ, label2, Pixels(1620, 540, 345, 285));
+  QLabel* label3 = addLabel("Label3", kLabel3, Pixels(2190, 240, 1395, 225));
+  QLineEdit* stx = addEdit("STX", form_.STX, label3, Pixels(3630, 210, 345, 285));
+
+  auto* dpp = new QCheckBox(kDuplicates, frames_[1]);
+  dpp->setObjectName("DPP");
+  dpp->setGeometry(Pixels(2190, 600, 1545, 225));
+  BindCheckBox(form_.DPP, dpp);
+
+  auto addButton = [this](const char* name, const char* text, Button& button, QRect place) {
+    auto* widget = new QPushButton(text, frames_[2]);
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    // Enter and Esc are the window's, whichever control has the focus.
+    widget->setAutoDefault(false);
+    BindButton(button, widget);
+    return widget;
+  };
+  QPushButton* ok = addButton("OK", kDraw, form_.OK, Pixels(150, 240, 1215, 405));
+  ok->setDefault(true);
+  QPushButton* so = addButton("SO", kSort, form_.SO, Pixels(1440, 240, 1215, 405));
+  QPushButton* ex = addButton("EX", kExit, form_.EX, Pixels(2730, 240, 1215, 405));
+
+  // Created after SO, so it lies in front of the button's face and takes the clicks on its square.
+  auto* soc = new QCheckBox(frames_[2]);
+  soc->setObjectName("SOC");
+  soc->setAccessibleName(kAutoSortName);
+  soc->setGeometry(Pixels(1545, 330, 225, 225));
+  BindCheckBox(form_.SOC, soc);
+  soc->raise();
+
+  focusOrder_ = {ok, soc, so, ex, minZ, maxZ, stx, dpp};
+  QWidget* previous = nullptr;
+  for (QWidget* widget : focusOrder_) {
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+  form_.onClosed = [this] { close(); };
+}
+
+FormWindow::~FormWindow() {
+  // The children go after this destructor and move the focus as they go.
+  disconnect(focusConnection_);
+  // The form state outlives this window: stop it from reaching into deleted widgets.
+  for (Label& slot : form_.Z) slot.SetObserver(nullptr);
+  for (auto& [control, widget] : controls_) control->SetObserver(nullptr);
+  form_.Frame1.onRefresh = nullptr;
+  form_.onClosed = nullptr;
+}
+
+QRect FormWindow::Pixels(int left, int top, int width, int height) const {
+  auto x = [this](int twips) { return static_cast<int>(std::lround(twips / tppX_)); };
+  auto y = [this](int twips) { return static_cast<int>(std::lround(twips / tppY_)); };
+  return {x(left), y(top), x(width), y(height)};
+}
+
+QGroupBox* FormWindow::AddFrame(const char* name, int left, int top, int width, int height) {
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName(name);
+  frame->setGeometry(Pixels(left, top, width, height));
+  frame->setFocusPolicy(Qt::NoFocus);
+  return frame;
+}
+
+QWidget* FormWindow::SlotFrame() const {
+  return frames_[0];
+}
+
+void FormWindow::BindTextBox(TextBox& box, QLineEdit* edit) {
+  ShowTextBox(box, edit);
+  controls_.emplace_back(&box, edit);
+  box.SetObserver([&box, edit](Property property) {
+    if (property == Property::Focus) {
+      edit->setFocus(Qt::OtherFocusReason);
+    } else {
+      ShowTextBox(box, edit);
+    }
+  });
+  // Typing, deleting, pasting and cutting all come here; the handler then decides what stays.
+  connect(edit, &QLineEdit::textEdited, this, [&box, edit](const QString& text) {
+    box.Edit(text.toStdString(), CharPosition(text, edit->cursorPosition()));
+    ShowTextBox(box, edit);
+  });
+}
+
+void FormWindow::BindCheckBox(CheckBox& box, QCheckBox* widget) {
+  widget->setChecked(box.Value() != 0);
+  controls_.emplace_back(&box, widget);
+  box.SetObserver([&box, widget](Property property) {
+    if (property == Property::Focus) {
+      widget->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    const QSignalBlocker block(widget);
+    widget->setChecked(box.Value() != 0);
+    widget->setEnabled(box.Enabled());
+  });
+  connect(widget, &QCheckBox::clicked, this,
+          [&box](bool checked) { box.SetValue(checked ? 1 : 0); });
+}
+
+void FormWindow::BindButton(Button& button, QPushButton* widget) {
+  widget->setEnabled(button.Enabled());
+  controls_.emplace_back(&button, widget);
+  button.SetObserver([&button, widget](Property property) {
+    if (property == Property::Focus) {
+      widget->setFocus(Qt::OtherFocusReason);
+    } else {
+      widget->setEnabled(button.Enabled());
+    }
+  });
+  connect(widget, &QPushButton::clicked, this, [&button] { button.Press(); });
+}
+
+void FormWindow::OnFocusChanged(QWidget* now) {
+  for (auto& [control, widget] : controls_) {
+    if (widget != now) continue;
+    if (form_.Focused() == control) return;  // the window came back, or the form moved it here
+    control->SetFocus();
+    if (auto* box = dynamic_cast<TextBox*>(control)) box->GotFocus();
+    return;
+  }
+}
+
+void FormWindow::FocusFirstEnabled() {
+  for (QWidget* widget : focusOrder_) {
+    if (widget->isEnabled()) {
+      widget->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+  }
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  const auto count = static_cast<int>(focusOrder_.size());
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    if (focusOrder_[i] == focusWidget()) at = i;
+  }
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((at + (next ? step : -step)) % count + count) % count;
+    QWidget* candidate = focusOrder_[i];
+    if (candidate->isEnabled()) {
+      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    form_.OK.Press();  // does nothing while OK is disabled
+    return;
+  }
+  if (plain && event->key() == Qt::Key_Escape) {
+    form_.EX.Press();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  form_.Unload();  // the close is never refused; a second unload does nothing
+  event->accept();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kestrune {
+
+class Button;
+class CheckBox;
+class Control;
+class Form1;
+class TextBox;
+
+/// Shows Form1 as a real window. The form state stays the only truth: user input goes to it
+/// (which runs the handlers), and every property it writes is mirrored to its widget at once,
+/// with the widget's signals blocked so that nothing echoes back.
+class FormWindow final : public QWidget {
+ public:
+  FormWindow(Form1& form, float tppX, float tppY);
+  ~FormWindow() override;
+
+  /// Gives the focus to the first enabled control of the focus order.
+  void FocusFirstEnabled();
+
+  /// The focus order: OK, SOC, SO, EX, MinZ, MaxZ, STX, DPP.
+  const std::vector<QWidget*>& FocusOrder() const { return focusOrder_; }
+
+  QWidget* SlotFrame() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  QRect Pixels(int left, int top, int width, int height) const;
+  QGroupBox* AddFrame(const char* name, int left, int top, int width, int height);
+  void BindTextBox(TextBox& box, QLineEdit* edit);
+  void BindCheckBox(CheckBox& box, QCheckBox* widget);
+  void BindButton(Button& button, QPushButton* widget);
+  void OnFocusChanged(QWidget* now);
+
+  Form1& form_;
+  float tppX_;
+  float tppY_;
+  std::array<QGroupBox*, 3> frames_{};
+  std::vector<QWidget*> focusOrder_;
+  std::vector<std::pair<Control*, QWidget*>> controls_;
+  QMetaObject::Connection focusConnection_;
+};
+
+}  // namespace kestrune

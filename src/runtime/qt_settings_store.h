@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/settings_store.h"
+
+class QSettings;
+
+namespace kestrune {
+
+/// The per-user store on QSettings: the application name is the organization (no application
+/// name), the section is a group, so on Linux the store is $XDG_CONFIG_HOME/<app>.conf.
+/// Writes are kept in memory until Flush, which replaces the file in one step.
+class QtSettingsStore final : public SettingsStore {
+ public:
+  QtSettingsStore();
+  ~QtSettingsStore() override;
+
+  std::string ReadSetting(const std::string& app, const std::string& section,
+                          const std::string& key, const std::string& fallback) override;
+  void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& text) override;
+
+  /// Writes what was set to disk; false (with one line on standard error) when it could not.
+  bool Flush();
+
+ private:
+  QSettings& For(const std::string& app);
+
+  std::string app_;
+  std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,11 @@
+// Linked into every program of a sanitizer build: leaks of third-party libraries that Qt loads.
+// None of them is ours; our own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions();
+
+extern "C" const char* __lsan_default_suppressions() {
+  return
+      // libdbus: the session bus connection that Qt's platform theme opens is never freed.
+      "leak:libdbus-1.so\n"
+      // fontconfig: its font cache lives until the process ends.
+      "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,287 @@
+#include "app/form_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/window_fixture.h"
+
+namespace kestrune {
+namespace {
+
+using testing::WindowFixture;
+
+struct PlaceCase {
+  const char* name;
+  QRect pixels;  // at 15 twips per pixel
+};
+
+std::ostream& operator<<(std::ostream& out, const PlaceCase& c) {
+  return out << c.name;
+}
+
+class PlacementTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlacementTest, StandsAtItsPlaceInPixels) {
+  WindowFixture f;
+  QWidget* widget = f.Find(GetParam().name);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->geometry(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, PlacementTest,
+    ::testing::Values(PlaceCase{"Frame1", {4, -2, 273, 39}}, PlaceCase{"Frame2", {4, 36, 273, 63}},
+                      PlaceCase{"Frame3", {4, 98, 273, 53}}, PlaceCase{"Z0", {10, 14, 21, 17}},
+                      PlaceCase{"Z1", {36, 14, 21, 17}}, PlaceCase{"Z9", {244, 14, 21, 17}},
+                      PlaceCase{"Label1", {8, 16, 95, 17}}, PlaceCase{"MinZ", {108, 14, 23, 19}},
+                      PlaceCase{"Label2", {8, 40, 97, 17}}, PlaceCase{"MaxZ", {108, 36, 23, 19}},
+                      PlaceCase{"Label3", {146, 16, 93, 15}}, PlaceCase{"STX", {242, 14, 23, 19}},
+                      PlaceCase{"DPP", {146, 40, 103, 15}}, PlaceCase{"OK", {10, 16, 81, 27}},
+                      PlaceCase{"SO", {96, 16, 81, 27}}, PlaceCase{"SOC", {103, 22, 15, 15}},
+                      PlaceCase{"EX", {182, 16, 81, 27}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormWindow, IsAFixedNormalWindowWithItsCaption) {
+  WindowFixture f;
+  EXPECT_EQ(f.window.windowTitle(), "Kestrune  v0.01");
+  EXPECT_EQ(f.window.size(), QSize(281, 155));
+  EXPECT_EQ(f.window.minimumSize(), f.window.maximumSize());
+  const Qt::WindowFlags flags = f.window.windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window) << "a tool window would stay off the taskbar";
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(FormWindow, ShowsCaptionsAndTextsExactly) {
+  WindowFixture f;
+  EXPECT_EQ(f.Find<QLabel>("Label1")->text(), "kleinste Zahl (0-xx):");
+  EXPECT_EQ(f.Find<QLabel>("Label2")->text(), "größte Zahl (xx-99):");
+  EXPECT_EQ(f.Find<QLabel>("Label3")->text(), "Anzahl der Zahlen:");
+  EXPECT_EQ(f.Find<QCheckBox>("DPP")->text(), "Doppelte Zahlen");
+  EXPECT_EQ(f.Find<QCheckBox>("SOC")->text(), "");
+  EXPECT_EQ(f.Find<QPushButton>("OK")->text(), "&OK");
+  EXPECT_EQ(f.Find<QPushButton>("SO")->text(), "     &Sortieren");
+  EXPECT_EQ(f.Find<QPushButton>("EX")->text(), "E&xit");
+  EXPECT_EQ(f.Find<QLineEdit>("MinZ")->text(), "0");
+  EXPECT_EQ(f.Find<QLineEdit>("MaxZ")->text(), "99");
+  EXPECT_EQ(f.Find<QLineEdit>("STX")->text(), "10");
+  for (const char* name : {"MinZ", "MaxZ", "STX"}) {
+    EXPECT_EQ(f.Find<QLineEdit>(name)->alignment(), Qt::AlignCenter) << name;
+  }
+  for (const QGroupBox* frame : f.window.findChildren<QGroupBox*>()) {
+    EXPECT_TRUE(frame->title().isEmpty());
+  }
+}
+
+TEST(FormWindow, SlotsAreCentredArialTwelveBold) {
+  WindowFixture f;
+  for (int i = 0; i < 10; ++i) {
+    const QLabel* slot = f.Find<QLabel>(QString("Z%1").arg(i).toUtf8().constData());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->text(), "00");
+    EXPECT_EQ(slot->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(slot->font().family(), "Arial");
+    EXPECT_EQ(slot->font().pointSize(), 12);
+    EXPECT_EQ(slot->font().weight(), QFont::Bold);
+    EXPECT_FALSE(slot->font().italic() || slot->font().underline() || slot->font().strikeOut());
+    // With fonts-liberation, Arial resolves to its metric twin.
+    EXPECT_TRUE(QFontInfo(slot->font()).family().contains("Liberation Sans") ||
+                QFontInfo(slot->font()).family() == "Arial")
+        << QFontInfo(slot->font()).family().toStdString();
+  }
+}
+
+TEST(FormWindow, EveryCaptionFitsItsWidth) {
+  WindowFixture f;
+  for (const QLabel* label : f.window.findChildren<QLabel*>()) {
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+        << label->objectName().toStdString();
+  }
+  for (const QCheckBox* box : f.window.findChildren<QCheckBox*>()) {
+    if (box->text().isEmpty()) continue;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+    EXPECT_LE(indicator + box->fontMetrics().horizontalAdvance(box->text()), box->width())
+        << box->objectName().toStdString();
+  }
+  for (const QPushButton* button : f.window.findChildren<QPushButton*>()) {
+    QString shown = button->text();
+    shown.remove('&');
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(shown) + 8, button->width())
+        << button->objectName().toStdString();
+  }
+}
+
+TEST(FormWindow, ControlsHaveAccessibleNames) {
+  WindowFixture f;
+  EXPECT_EQ(f.Find("MinZ")->accessibleName(), "kleinste Zahl (0-xx):");
+  EXPECT_EQ(f.Find("MaxZ")->accessibleName(), "größte Zahl (xx-99):");
+  EXPECT_EQ(f.Find("STX")->accessibleName(), "Anzahl der Zahlen:");
+  EXPECT_FALSE(f.Find("SOC")->accessibleName().isEmpty());
+  EXPECT_EQ(f.Find("Z0")->accessibleName(), "Zahl 1");
+}
+
+std::vector<std::string> TabCycle(Qt::KeyboardModifiers modifiers, int presses) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < presses; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    seen.push_back(QApplication::focusWidget()->objectName().toStdString());
+  }
+  return seen;
+}
+
+TEST(FormWindow, TabCyclesTheFocusOrderSkippingDisabledControls) {
+  WindowFixture f;
+  ASSERT_EQ(QApplication::focusWidget(), f.Find("OK"));
+  EXPECT_EQ(TabCycle(Qt::NoModifier, 8),
+            (std::vector<std::string>{"SOC", "SO", "EX", "MinZ", "MaxZ", "STX", "DPP", "OK"}));
+  EXPECT_EQ(TabCycle(Qt::ShiftModifier, 2), (std::vector<std::string>{"DPP", "STX"}));
+
+  f.form.OK.SetEnabled(false);
+  f.form.SOC.SetValue(1);  // greys SO
+  f.Find("EX")->setFocus();
+  EXPECT_EQ(TabCycle(Qt::NoModifier, 6),
+            (std::vector<std::string>{"MinZ", "MaxZ", "STX", "DPP", "SOC", "EX"}));
+}
+
+TEST(FormWindow, FirstFocusSkipsADisabledOK) {
+  WindowFixture f;
+  f.form.OK.SetEnabled(false);
+  f.window.FocusFirstEnabled();
+  EXPECT_EQ(QApplication::focusWidget(), f.Find("SOC"));
+}
+
+TEST(FormWindow, EnterInATextBoxDrawsOnlyWhileOKIsEnabled) {
+  WindowFixture f;
+  QTest::keyClick(f.Find("MaxZ"), Qt::Key_Tab);  // any field will do
+  QWidget* stx = f.Find("STX");
+  stx->setFocus();
+  QTest::keyClick(stx, Qt::Key_Return);
+  EXPECT_NE(f.Captions(), std::vector<std::string>(10, "00"));
+  EXPECT_EQ(QApplication::focusWidget(), f.Find("OK")) << "the draw ends with the focus on OK";
+
+  const auto drawn = f.Captions();
+  const auto calls = f.generator.calls;
+  f.form.OK.SetEnabled(false);
+  stx->setFocus();
+  QTest::keyClick(stx, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(f.Captions(), drawn);
+  EXPECT_EQ(f.generator.calls, calls);
+}
+
+TEST(FormWindow, EscapeFromATextBoxClosesTheWindow) {
+  WindowFixture f;
+  int unloads = 0;
+  f.form.onUnload = [&] { ++unloads; };
+  QWidget* minZ = f.Find("MinZ");
+  minZ->setFocus();
+  QTest::keyClick(minZ, Qt::Key_Escape);
+  EXPECT_FALSE(f.window.isVisible());
+  EXPECT_EQ(unloads, 1);
+}
+
+TEST(FormWindow, AccessKeysPressTheirButtons) {
+  WindowFixture f;
+  QTest::keyClick(&f.window, Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Captions() != std::vector<std::string>(10, "00"); }));
+
+  for (int i = 0; i < 10; ++i) f.form.Z[i].SetCaption(std::to_string(90 - i));
+  QTest::keyClick(&f.window, Qt::Key_S, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.form.Z[0].Caption() == "81"; }));
+
+  QTest::keyClick(&f.window, Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !f.window.isVisible(); }));
+  EXPECT_TRUE(f.form.Unloaded());
+}
+
+TEST(FormWindow, ClickInsideTheAutoSortSquareDoesNotPressSort) {
+  WindowFixture f;
+  for (int i = 0; i < 10; ++i) f.form.Z[i].SetCaption(std::to_string(90 - i));
+  const auto unsorted = f.Captions();
+  QTest::mouseClick(f.Find("SOC"), Qt::LeftButton);
+  EXPECT_EQ(f.form.SOC.Value(), 1);
+  EXPECT_FALSE(f.Find("SO")->isEnabled());
+  EXPECT_EQ(f.Captions(), unsorted);
+
+  QTest::mouseClick(f.Find("SOC"), Qt::LeftButton);
+  EXPECT_EQ(f.form.SOC.Value(), 0);
+  ASSERT_TRUE(f.Find("SO")->isEnabled());
+  QTest::mouseClick(f.Find("SO"), Qt::LeftButton, {}, QPoint(60, 13));  // beside the square
+  EXPECT_EQ(f.form.Z[0].Caption(), "81");
+}
+
+TEST(FormWindow, CheckBoxesFollowTheFormState) {
+  WindowFixture f;
+  QTest::mouseClick(f.Find("DPP"), Qt::LeftButton);
+  EXPECT_EQ(f.form.DPP.Value(), 1);
+  f.form.DPP.SetValue(0);
+  EXPECT_FALSE(f.Find<QCheckBox>("DPP")->isChecked());
+}
+
+TEST(FormWindow, ErrorMessageShowsTitleAndPromptUnchanged) {
+  WindowFixture f;
+  f.form.MaxZ.SetText("5");
+  QString title;
+  QString prompt;
+  bool hasIcon = true;
+  int buttons = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    prompt = box->text();
+    hasIcon = box->icon() != QMessageBox::NoIcon;
+    buttons = static_cast<int>(box->buttons().size());
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(f.Find("OK")->isEnabled()) << "OK stays disabled while the message is open";
+    box->accept();
+  });
+  f.form.OK.Press();
+  EXPECT_EQ(title, "FEHLER:");
+  EXPECT_EQ(prompt,
+            "   Kleinste + 9 muss weniger als Größte sein oder doppelte Zahlen erlauben !   ");
+  EXPECT_FALSE(hasIcon);
+  EXPECT_EQ(buttons, 1);
+  EXPECT_TRUE(f.Find("OK")->isEnabled());
+  EXPECT_EQ(f.window.focusWidget(), f.Find("OK"));
+}
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST(FormWindow, DrawRepaintsTheSlotFrameOncePerPass) {
+  WindowFixture f;
+  QTest::qWait(50);  // let the first paint happen
+  f.form.STX.SetText("1");
+  f.generator.script = {0.5F};  // 0 to 99: floor(0.5 * 99) + 1 = 50 passes
+  PaintCounter counter;
+  f.window.SlotFrame()->installEventFilter(&counter);
+  f.form.OK.Press();  // runs the whole draw before returning, processing no events
+  EXPECT_EQ(counter.paints, 50);
+  EXPECT_EQ(f.Find<QLabel>("Z0")->text().toStdString(), f.form.Z[0].Caption());
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace kestrune::testing {
+
+/// A private X server (Xvfb) for the life of the object, and helpers that run programs on it.
+class XSession {
+ public:
+  XSession() {
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000)) {
+      display_ = ":" + QString::fromLatin1(server_.readLine().trimmed());
+    }
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert("DISPLAY", display_);
+    environment_.remove("WAYLAND_DISPLAY");
+    environment_.remove("QT_QPA_PLATFORM");
+    environment_.insert("XDG_CONFIG_HOME", config_.path());
+  }
+  ~XSession() {
+    server_.terminate();
+    server_.waitForFinished(5000);
+  }
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  bool Ready() const { return display_.size() > 1; }
+  QString ConfigHome() const { return config_.path(); }
+  const QProcessEnvironment& Environment() const { return environment_; }
+
+  /// Runs a helper program to its end and gives its standard output; nothing on failure.
+  std::optional<QByteArray> Run(const QString& program, const QStringList& arguments,
+                                int timeoutMs = 10000) {
+    QProcess process;
+    process.setProcessEnvironment(environment_);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+      process.kill();
+      process.waitForFinished(1000);
+      return std::nullopt;
+    }
+    return process.readAllStandardOutput().trimmed();
+  }
+
+  /// Starts a program on this display in the background.
+  void Start(QProcess& process, const QString& program, const QStringList& arguments = {}) {
+    process.setProcessEnvironment(environment_);
+    process.start(program, arguments);
+  }
+
+  /// Waits for a visible window with exactly this title and gives its id.
+  QString WaitForWindow(const QString& title) {
+    const auto found =
+        Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+    return found ? QString::fromLatin1(*found).section('\n', 0, 0) : QString();
+  }
+
+  /// Real key presses (XTEST) into the given window, which first takes the input focus.
+  bool Keys(const QString& window, const QStringList& keys) {
+    if (!Run("xdotool", {"windowfocus", "--sync", window})) return false;
+    QStringList arguments{"key", "--delay", "30"};
+    arguments += keys;
+    return Run("xdotool", arguments).has_value();
+  }
+
+  /// The window's picture, as raw pixels.
+  QByteArray Picture(const QString& window) {
+    return Run("import", {"-window", window, "-depth", "8", "rgb:-"}).value_or(QByteArray());
+  }
+
+ private:
+  QProcess server_;
+  QString display_;
+  QTemporaryDir config_;
+  QProcessEnvironment environment_;
+};
+
+}  // namespace kestrune::testing

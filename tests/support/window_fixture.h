@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "app/form_events.h"
+#include "app/form_window.h"
+#include "app/qt_services.h"
+#include "support/fakes.h"
+
+namespace kestrune::testing {
+
+/// The real window, shown offscreen at 15 twips per pixel, over a Form1 with scripted clock,
+/// generator and store and the real message box.
+struct WindowFixture {
+  ScriptedClock clock;
+  ScriptedGenerator generator;
+  MemoryStore store;
+  QtMessageBox messages;
+  RecordingBeeper beeper;
+  FakeScreen screen;
+  Form1 form{Services{clock, generator, store, messages, beeper, screen}};
+  FormWindow window{form, 15, 15};
+
+  WindowFixture() {
+    clock.step = 0.01;  // pauses end at once
+    ConnectHandlers(form);
+    messages.SetParent(&window);
+    Form_Load(form);
+    window.show();
+    window.FocusFirstEnabled();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+  }
+
+  template <typename T = QWidget>
+  T* Find(const char* name) const {
+    return window.findChild<T*>(name);
+  }
+
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> captions;
+    for (const Label& slot : form.Z) captions.push_back(slot.Caption());
+    return captions;
+  }
+};
+
+}  // namespace kestrune::testing
