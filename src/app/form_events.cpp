@@ -6,6 +6,8 @@
 #include "app/form1.h"
 #include "draw/draw_command.h"
 #include "draw/slot_sort.h"
+#include "fields/count_field.h"
+#include "fields/range_fields.h"
 #include "runtime/conversions.h"
 
 namespace kestrune {
@@ -15,6 +17,12 @@ void ConnectHandlers(Form1& form) {
   form.SO.onClick = [&form] { SO_Click(form); };
   form.SOC.onClick = [&form] { SOC_Click(form); };
   form.EX.onClick = [&form] { form.Unload(); };
+  form.MinZ.onChange = [&form] { MinZ_Change(form); };
+  form.MaxZ.onChange = [&form] { MaxZ_Change(form); };
+  form.STX.onChange = [&form] { STX_Change(form); };
+  form.MinZ.onGotFocus = [&form] { MinZ_GotFocus(form); };
+  form.MaxZ.onGotFocus = [&form] { MaxZ_GotFocus(form); };
+  form.STX.onGotFocus = [&form] { STX_GotFocus(form); };
 }
 
 double StartSeed(Clock& clock) {

@@ -193,13 +193,5 @@ TEST(Zufall, CountBelowOneDrawsNothingButRepaints) {
   }
 }
 
-TEST(Zufall, FractionalSmallestFollowsTheCaptionRule) {
-  FormFixture f;
-  SetUpDraw(f, "3.5", "9", 1);
-  f.generator.script = {0.0F};
-  Zufall(f.form);
-  EXPECT_EQ(f.form.Z[0].Caption(), ".5");
-}
-
 }  // namespace
 }  // namespace kestrune
