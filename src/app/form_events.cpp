@@ -9,6 +9,8 @@
 #include "fields/count_field.h"
 #include "fields/range_fields.h"
 #include "runtime/conversions.h"
+#include "settings/placement.h"
+#include "settings/stored_settings.h"
 
 namespace kestrune {
 
@@ -16,7 +18,8 @@ void ConnectHandlers(Form1& form) {
   form.OK.onClick = [&form] { OK_Click(form); };
   form.SO.onClick = [&form] { SO_Click(form); };
   form.SOC.onClick = [&form] { SOC_Click(form); };
-  form.EX.onClick = [&form] { form.Unload(); };
+  form.EX.onClick = [&form] { EX_Click(form); };
+  form.onUnload = [&form] { Form_Unload(form); };
   form.MinZ.onChange = [&form] { MinZ_Change(form); };
   form.MaxZ.onChange = [&form] { MaxZ_Change(form); };
   form.STX.onChange = [&form] { STX_Change(form); };
@@ -52,6 +55,8 @@ void Form_Load(Form1& form) {
   form.RegSec = "Tembrel";
   form.TppX = form.services.screen.TwipsPerPixelX();
   form.TppY = form.services.screen.TwipsPerPixelY();
+  PlaceWindow(form);
+  RestoreInputs(form);
   form.services.generator.Reseed(StartSeed(form.services.clock));
 }
 

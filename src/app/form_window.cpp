@@ -164,6 +164,11 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
   form_.onClosed = [this] { close(); };
+  form_.window.onMove = [this] {
+    move(static_cast<int>(std::lround(form_.window.Left() / tppX_)),
+         static_cast<int>(std::lround(form_.window.Top() / tppY_)));
+  };
+  ReportGeometry();
 }
 
 FormWindow::~FormWindow() {
@@ -174,6 +179,7 @@ FormWindow::~FormWindow() {
   for (auto& [control, widget] : controls_) control->SetObserver(nullptr);
   form_.Frame1.onRefresh = nullptr;
   form_.onClosed = nullptr;
+  form_.window.onMove = nullptr;
 }
 
 QRect FormWindow::Pixels(int left, int top, int width, int height) const {
@@ -287,6 +293,31 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void FormWindow::ReportGeometry() {
+  // Before the window is first shown the window system has not framed it yet: its outer size is
+  // then the client area's.
+  const QRect outer = frameGeometry();
+  WindowState state = WindowState::Normal;
+  if (isMinimized()) {
+    state = WindowState::Minimized;
+  } else if (isMaximized()) {
+    state = WindowState::Maximized;
+  }
+  form_.window.Report(static_cast<float>(outer.y()) * tppY_, static_cast<float>(outer.x()) * tppX_,
+                      static_cast<float>(outer.width()) * tppX_,
+                      static_cast<float>(outer.height()) * tppY_, state);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+  ReportGeometry();
+  QWidget::moveEvent(event);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) ReportGeometry();
+  QWidget::changeEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

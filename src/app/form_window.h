@@ -34,9 +34,14 @@ class FormWindow final : public QWidget {
 
   QWidget* SlotFrame() const;
 
+  /// Tells the form state where the window stands, how big it is with its frame, and its state.
+  void ReportGeometry();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:

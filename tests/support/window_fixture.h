@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ struct WindowFixture {
   Form1 form{Services{clock, generator, store, messages, beeper, screen}};
   FormWindow window{form, 15, 15};
 
-  WindowFixture() {
+  /// `stored` is what the settings store holds at start; by default auto-sort is off, so the
+  /// window starts as designed.
+  explicit WindowFixture(std::map<std::string, std::string> stored = {{"Sort", "0"}}) {
+    store.values = std::move(stored);
     clock.step = 0.01;  // pauses end at once
     ConnectHandlers(form);
     messages.SetParent(&window);
