@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/settings_store.h"
 
@@ -23,13 +26,16 @@ class QtSettingsStore final : public SettingsStore {
                     const std::string& text) override;
 
   /// Writes what was set to disk; false (with one line on standard error) when it could not.
+  /// A file that could not be read is replaced by one holding what was set.
   bool Flush();
 
  private:
   QSettings& For(const std::string& app);
+  void Open(const std::string& app);
 
   std::string app_;
   std::unique_ptr<QSettings> settings_;
+  std::vector<std::pair<QString, QString>> written_;  // (path, text) in the order written
 };
 
 }  // namespace kestrune

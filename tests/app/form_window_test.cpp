@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 namespace kestrune {
 namespace {
 
+using testing::Stored;
 using testing::WindowFixture;
 
 struct PlaceCase {
@@ -194,6 +196,38 @@ TEST(FormWindow, EscapeFromATextBoxClosesTheWindow) {
   QTest::keyClick(minZ, Qt::Key_Escape);
   EXPECT_FALSE(f.window.isVisible());
   EXPECT_EQ(unloads, 1);
+}
+
+TEST(FormWindow, CloseBoxEscapeAndExitSaveAlike) {
+  const std::vector<std::string> keys{"WinTop",  "WinLeft", "Min",    "Max",
+                                      "Stellen", "Sort",    "Doppelt"};
+  const std::vector<std::function<void(WindowFixture&)>> ways{
+      [](WindowFixture& f) { f.window.close(); },
+      [](WindowFixture& f) { QTest::keyClick(f.Find("STX"), Qt::Key_Escape); },
+      [](WindowFixture& f) { QTest::mouseClick(f.Find("EX"), Qt::LeftButton); }};
+  for (const auto& close : ways) {
+    WindowFixture f;
+    close(f);
+    std::vector<std::string> written;
+    for (const auto& [key, text] : f.store.writes) written.push_back(key);
+    EXPECT_EQ(written, keys);
+    EXPECT_FALSE(f.window.isVisible());
+  }
+}
+
+TEST(FormWindow, FirstStartGreysSortAndStoredCountZeroStartsOnTheAutoSortBox) {
+  WindowFixture first(Stored{});
+  EXPECT_FALSE(first.Find("SO")->isEnabled());
+  EXPECT_TRUE(first.Find<QCheckBox>("SOC")->isChecked());
+
+  WindowFixture none(Stored{{"Stellen", "0"}});
+  EXPECT_FALSE(none.Find("OK")->isEnabled());
+  EXPECT_EQ(none.window.focusWidget(), none.Find("SOC"));
+}
+
+TEST(FormWindow, PlacementMovesTheRealWindow) {
+  WindowFixture f(Stored{{"WinTop", "3000"}, {"WinLeft", "1500"}});
+  EXPECT_EQ(f.window.frameGeometry().topLeft(), QPoint(100, 200));
 }
 
 TEST(FormWindow, AccessKeysPressTheirButtons) {

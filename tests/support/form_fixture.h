@@ -18,10 +18,12 @@ struct FormFixture {
   RecordingMessageBox messages;
   RecordingBeeper beeper;
   FakeScreen screen;
-  Form1 form{Services{clock, generator, store, messages, beeper, screen}};
+  Form1 form;
   std::vector<std::vector<std::string>> repaints;
 
-  FormFixture() {
+  /// With `realStore`, the form reads and writes that store instead of the in-memory one.
+  explicit FormFixture(SettingsStore* realStore = nullptr)
+      : form(Services{clock, generator, realStore ? *realStore : store, messages, beeper, screen}) {
     ConnectHandlers(form);
     form.Frame1.onRefresh = [this] { repaints.push_back(Captions()); };
   }

@@ -15,6 +15,8 @@
 
 namespace kestrune::testing {
 
+using Stored = std::map<std::string, std::string>;
+
 /// The real window, shown offscreen at 15 twips per pixel, over a Form1 with scripted clock,
 /// generator and store and the real message box.
 struct WindowFixture {
@@ -29,7 +31,7 @@ struct WindowFixture {
 
   /// `stored` is what the settings store holds at start; by default auto-sort is off, so the
   /// window starts as designed.
-  explicit WindowFixture(std::map<std::string, std::string> stored = {{"Sort", "0"}}) {
+  explicit WindowFixture(Stored stored = {{"Sort", "0"}}) {
     store.values = std::move(stored);
     clock.step = 0.01;  // pauses end at once
     ConnectHandlers(form);
