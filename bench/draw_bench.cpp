@@ -48,6 +48,33 @@ void BM_OK_ClickNoWait(benchmark::State& state) {
 }
 BENCHMARK(BM_OK_ClickNoWait);
 
+// The form state alone: an ordinary keystroke and a megabyte paste into each field.
+void BM_KeystrokeInField(benchmark::State& state) {
+  Bench b("0", "99");
+  b.form.MaxZ.SetText("1");
+  for (auto _ : state) {
+    b.form.MaxZ.Edit("15", 2);
+    b.form.MaxZ.Edit("1", 1);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeystrokeInField);
+
+void BM_MegabytePasteInField(benchmark::State& state) {
+  Bench b("0", "99");
+  TextBox* fields[] = {&b.form.MinZ, &b.form.MaxZ, &b.form.STX};
+  TextBox& field = *fields[state.range(0)];
+  const std::string paste(1 << 20, '7');
+  for (auto _ : state) {
+    field.Edit(paste, paste.size());
+    field.SetText("5");
+  }
+}
+BENCHMARK(BM_MegabytePasteInField)
+    ->DenseRange(0, 2)
+    ->ArgName("field")
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

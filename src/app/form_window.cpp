@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QGroupBox>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QValidator>
 #include <cmath>
+#include <limits>
 
 #include "app/form1.h"
 #include "runtime/text.h"
@@ -50,20 +54,91 @@ std::size_t CharPosition(const QString& text, int utf16) {
   return CharCount(text.left(utf16).toStdString());
 }
 
-void ShowTextBox(const TextBox& box, QLineEdit* edit) {
-  const QSignalBlocker block(edit);
-  const QString text = ToQt(box.Text());
-  // An equal setText would still move the caret and drop the selection.
-  if (edit->text() != text) edit->setText(text);
-  const int start = Utf16Position(text, box.SelStart());
-  const int end = Utf16Position(text, box.SelStart() + box.SelLength());
-  if (end > start) {
-    edit->setSelection(start, end - start);
-  } else if (edit->hasSelectedText() || edit->cursorPosition() != start) {
-    edit->setCursorPosition(start);
+// Links a text box of the form state to its QLineEdit. Every user edit (typing, deleting,
+// pasting, cutting, undo, drag and drop) reaches validate() before the line edit lays the text
+// out: the form state's change handler runs there, and the line edit takes on the text and caret
+// that the handler left. A megabyte paste is thus never laid out, only the two characters kept.
+class FieldLink final : public QValidator {
+ public:
+  FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box), edit_(edit) {
+    // The handlers limit the text, not the box: it takes a paste of any length.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(this);
+    Show();
+    box.SetObserver([this](Property property) {
+      if (property == Property::Focus) {
+        edit_->setFocus(Qt::OtherFocusReason);
+      } else if (!inEdit_) {
+        Show();
+      }
+    });
+    // After the line edit has taken the handled text, show the caret the handler set.
+    connect(edit, &QLineEdit::textEdited, this, [this] { Show(); });
+    edit->installEventFilter(this);
   }
-  edit->setEnabled(box.Enabled());
-}
+
+  // The paste key is handled here: the line edit's own paste records one undo step per character,
+  // which for a megabyte costs more than everything else together.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+      Paste(QGuiApplication::clipboard()->text());
+      return true;
+    }
+    return QValidator::eventFilter(watched, event);
+  }
+
+  void Paste(const QString& clip) {
+    QString text = edit_->text();
+    const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+    const int length =
+        edit_->hasSelectedText() ? static_cast<int>(edit_->selectedText().size()) : 0;
+    text.replace(start, length, clip);
+    const std::string edited = text.toStdString();
+    if (edited == box_.Text()) return;
+    // The pasted text itself is never shown, only what the handler keeps of it.
+    inEdit_ = true;
+    box_.Edit(edited, CharPosition(text, start + static_cast<int>(clip.size())));
+    inEdit_ = false;
+    Show();
+  }
+
+  State validate(QString& input, int& position) const override {
+    const std::string text = input.toStdString();
+    // Writes from the form state, and checks of the text as it stands, are no user edits.
+    if (mirroring_ || text == box_.Text()) return Acceptable;
+    inEdit_ = true;
+    box_.Edit(text, CharPosition(input, position));
+    inEdit_ = false;
+    input = ToQt(box_.Text());
+    position = Utf16Position(input, box_.SelStart());
+    return Acceptable;
+  }
+
+  void Show() const {
+    const QSignalBlocker block(edit_);
+    const QString text = ToQt(box_.Text());
+    // An equal setText would still move the caret and drop the selection.
+    if (edit_->text() != text) {
+      mirroring_ = true;
+      edit_->setText(text);
+      mirroring_ = false;
+    }
+    const int start = Utf16Position(text, box_.SelStart());
+    const int end = Utf16Position(text, box_.SelStart() + box_.SelLength());
+    if (end > start) {
+      edit_->setSelection(start, end - start);
+    } else if (edit_->hasSelectedText() || edit_->cursorPosition() != start) {
+      edit_->setCursorPosition(start);
+    }
+  }
+
+ private:
+  TextBox& box_;
+  QLineEdit* edit_;
+  mutable bool inEdit_ = false;
+  mutable bool mirroring_ = false;
+};
 
 }  // namespace
 
@@ -101,6 +176,8 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
       label->setEnabled(slot.Enabled());
     });
   }
+  // Opaque, so that its immediate repaint during a draw need not paint the window beneath it.
+  frames_[0]->setAutoFillBackground(true);
   form_.Frame1.onRefresh = [this] { frames_[0]->repaint(); };
 
   auto addLabel = [this](const char* name, const char* text, QRect place) {
@@ -188,8 +265,11 @@ QRect FormWindow::Pixels(int left, int top, int width, int height) const {
   return {x(left), y(top), x(width), y(height)};
 }
 
-QGroupBox* FormWindow::AddFrame(const char* name, int left, int top, int width, int height) {
-  auto* frame = new QGroupBox(this);
+QFrame* FormWindow::AddFrame(const char* name, int left, int top, int width, int height) {
+  // A caption-less group frame: an etched line drawn by QFrame, far cheaper to repaint than a
+  // styled group box.
+  auto* frame = new QFrame(this);
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   frame->setObjectName(name);
   frame->setGeometry(Pixels(left, top, width, height));
   frame->setFocusPolicy(Qt::NoFocus);
@@ -201,20 +281,8 @@ QWidget* FormWindow::SlotFrame() const {
 }
 
 void FormWindow::BindTextBox(TextBox& box, QLineEdit* edit) {
-  ShowTextBox(box, edit);
   controls_.emplace_back(&box, edit);
-  box.SetObserver([&box, edit](Property property) {
-    if (property == Property::Focus) {
-      edit->setFocus(Qt::OtherFocusReason);
-    } else {
-      ShowTextBox(box, edit);
-    }
-  });
-  // Typing, deleting, pasting and cutting all come here; the handler then decides what stays.
-  connect(edit, &QLineEdit::textEdited, this, [&box, edit](const QString& text) {
-    box.Edit(text.toStdString(), CharPosition(text, edit->cursorPosition()));
-    ShowTextBox(box, edit);
-  });
+  new FieldLink(box, edit);  // owned by the line edit
 }
 
 void FormWindow::BindCheckBox(CheckBox& box, QCheckBox* widget) {

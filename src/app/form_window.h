@@ -5,7 +5,7 @@
 #include <vector>
 
 class QCheckBox;
-class QGroupBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,7 +46,7 @@ class FormWindow final : public QWidget {
 
  private:
   QRect Pixels(int left, int top, int width, int height) const;
-  QGroupBox* AddFrame(const char* name, int left, int top, int width, int height);
+  QFrame* AddFrame(const char* name, int left, int top, int width, int height);
   void BindTextBox(TextBox& box, QLineEdit* edit);
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);
@@ -55,7 +55,7 @@ class FormWindow final : public QWidget {
   Form1& form_;
   float tppX_;
   float tppY_;
-  std::array<QGroupBox*, 3> frames_{};
+  std::array<QFrame*, 3> frames_{};
   std::vector<QWidget*> focusOrder_;
   std::vector<std::pair<Control*, QWidget*>> controls_;
   QMetaObject::Connection focusConnection_;

@@ -9,6 +9,7 @@
 #include "runtime/qt_settings_store.h"
 
 int main(int argc, char* argv[]) {
+  kestrune::PrepareToolkit();
   QApplication app(argc, argv);
 
   kestrune::SystemClock clock;

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace kestrune {
 
+/// Toolkit settings the window relies on; call before the QApplication is made.
+void PrepareToolkit();
+
 /// A modal QMessageBox with no icon, one OK button and the prompt as plain text.
 class QtMessageBox final : public MessageBox {
  public:

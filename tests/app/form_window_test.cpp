@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 #include <QFontInfo>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -84,8 +84,8 @@ TEST(FormWindow, ShowsCaptionsAndTextsExactly) {
   for (const char* name : {"MinZ", "MaxZ", "STX"}) {
     EXPECT_EQ(f.Find<QLineEdit>(name)->alignment(), Qt::AlignCenter) << name;
   }
-  for (const QGroupBox* frame : f.window.findChildren<QGroupBox*>()) {
-    EXPECT_TRUE(frame->title().isEmpty());
+  for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+    EXPECT_EQ(f.Find<QFrame>(name)->frameShape(), QFrame::Box) << name;
   }
 }
 

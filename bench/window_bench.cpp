@@ -1,0 +1,104 @@
+// The real window on the X display in $DISPLAY: one rolling pass without its pause (draw and
+// repaint), the repaint alone, and keystrokes and megabyte pastes into the fields.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/form1.h"
+#include "app/form_events.h"
+#include "app/form_window.h"
+#include "app/qt_services.h"
+#include "draw/draw_series.h"
+#include "support/fakes.h"
+
+namespace {
+
+using namespace kestrune;
+
+// One shown window for all benchmarks; a draw's pause is left out (the clock never waits).
+struct Window {
+  testing::ScriptedClock clock;
+  MtGenerator generator;
+  testing::MemoryStore store;
+  testing::RecordingMessageBox messages;
+  testing::RecordingBeeper beeper;
+  QtScreen screen;
+  Form1 form{Services{clock, generator, store, messages, beeper, screen}};
+  FormWindow window{form, screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
+
+  Window() {
+    ConnectHandlers(form);
+    store.values["Sort"] = "0";
+    Form_Load(form);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    QApplication::processEvents();
+  }
+
+  static Window* shown;
+  static Window& Get() { return *shown; }
+};
+
+Window* Window::shown = nullptr;
+
+void BM_PassWithoutPause(benchmark::State& state) {
+  Window& w = Window::Get();
+  w.form.SOC.SetValue(static_cast<int>(state.range(0)));
+  for (auto _ : state) Zufall(w.form);
+  w.form.SOC.SetValue(0);
+}
+BENCHMARK(BM_PassWithoutPause)->Arg(0)->Arg(1)->ArgName("sorted");
+
+void BM_SlotFrameRepaint(benchmark::State& state) {
+  Window& w = Window::Get();
+  for (auto _ : state) w.form.Frame1.Refresh();
+}
+BENCHMARK(BM_SlotFrameRepaint);
+
+// A digit typed at the end of "1" and deleted again: two keystrokes through Qt and the handler.
+void BM_KeystrokeInRealField(benchmark::State& state) {
+  Window& w = Window::Get();
+  auto* edit = w.window.findChild<QLineEdit*>("MaxZ");
+  edit->setFocus();
+  w.form.MaxZ.SetText("1");
+  edit->setCursorPosition(1);
+  for (auto _ : state) {
+    QTest::keyClick(edit, Qt::Key_5);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeystrokeInRealField);
+
+void BM_MegabytePasteInRealField(benchmark::State& state) {
+  Window& w = Window::Get();
+  const char* names[] = {"MinZ", "MaxZ", "STX"};
+  auto* edit = w.window.findChild<QLineEdit*>(names[state.range(0)]);
+  QApplication::clipboard()->setText(QString(1 << 20, QChar('7')));
+  edit->setFocus();
+  for (auto _ : state) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  }
+}
+BENCHMARK(BM_MegabytePasteInRealField)
+    ->DenseRange(0, 2)
+    ->ArgName("field")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  PrepareToolkit();
+  QApplication app(argc, argv);
+  // Made after the application and gone before it.
+  Window window;
+  Window::shown = &window;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
