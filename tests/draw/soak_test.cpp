@@ -1,0 +1,115 @@
+// Ten thousand draws in one process, over every combination of the options and a spread of counts
+// and ranges: every series keeps to its range, count and duplicate rule, and no memory is kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <set>
+#include <string>
+
+#include "runtime/conversions.h"
+#include "runtime/text.h"
+#include "support/form_fixture.h"
+
+namespace {
+
+// Live heap blocks of this test program: every new adds one, every delete takes one away.
+std::atomic<long> liveBlocks{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  ++liveBlocks;
+  return block;
+}
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  --liveBlocks;
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+namespace kestrune {
+namespace {
+
+using testing::FormFixture;
+
+struct Request {
+  int smallest, largest, count, duplicates, sorted;
+  bool inverted;  // the fields hold the range the wrong way round (allowed with duplicates)
+};
+
+Request NextRequest(std::mt19937& random, int round) {
+  Request r{};
+  r.duplicates = round % 2;
+  r.sorted = (round / 2) % 2;
+  r.count = 1 + static_cast<int>(random() % 10);
+  if (r.duplicates == 1) {
+    r.smallest = -9 + static_cast<int>(random() % 108);  // -9..98
+    r.largest = r.smallest + 1 + static_cast<int>(random() % (99 - r.smallest));
+  } else {
+    r.smallest = -9 + static_cast<int>(random() % (100 - r.count + 1));  // room for the count
+    const int lowest = r.smallest + r.count - 1;
+    r.largest = lowest + static_cast<int>(random() % (99 - lowest + 1));
+  }
+  r.inverted = r.duplicates == 1 && random() % 4 == 0;
+  return r;
+}
+
+void ExpectSeries(const FormFixture& f, const Request& r, int round) {
+  std::multiset<double> seen;
+  std::vector<double> series;
+  for (int i = 0; i < Form1::kSlots; ++i) {
+    const std::string& caption = f.form.Z[i].Caption();
+    if (i >= r.count) {
+      ASSERT_EQ(caption, "__") << "round " << round;
+      continue;
+    }
+    ASSERT_EQ(caption.size(), 2U) << "round " << round;
+    const double value = NumOf(caption);
+    ASSERT_GE(value, r.smallest) << "round " << round;
+    ASSERT_LE(value, r.largest) << "round " << round;
+    ASSERT_EQ(caption, RightChars("00" + NumText(value), 2));
+    if (r.duplicates == 0) {
+      ASSERT_EQ(seen.count(value), 0U) << "repeat in round " << round;
+    }
+    seen.insert(value);
+    series.push_back(value);
+  }
+  if (r.sorted == 1) {
+    ASSERT_TRUE(std::is_sorted(series.begin(), series.end())) << round;
+  }
+}
+
+TEST(Soak, TenThousandDrawsKeepTheirRulesAndNoMemory) {
+  FormFixture f;
+  f.generator.script = {};  // real pseudo-random numbers
+  f.clock.step = 1.0;       // every pause ends at its first reading
+  std::mt19937 random(2026);
+  long liveAfterWarmUp = 0;
+  for (int round = 0; round < 10000; ++round) {
+    if (round == 200) liveAfterWarmUp = liveBlocks.load();
+    const Request r = NextRequest(random, round);
+    f.form.DPP.SetValue(r.duplicates);
+    f.form.SOC.SetValue(r.sorted);
+    f.form.STX.SetText(std::to_string(r.count));
+    f.form.MinZ.SetText(std::to_string(r.inverted ? r.largest : r.smallest));
+    f.form.MaxZ.SetText(std::to_string(r.inverted ? r.smallest : r.largest));
+    f.form.OK.Press();
+    ASSERT_TRUE(f.messages.shown.empty()) << "round " << round;
+    ASSERT_EQ(NumOf(f.form.MinZ.Text()), r.smallest) << "round " << round;
+    ExpectSeries(f, r, round);
+    ASSERT_TRUE(f.form.OK.Enabled());
+    f.repaints.clear();
+  }
+  ASSERT_GT(liveAfterWarmUp, 0) << "the block count must see the fixture's own blocks";
+  EXPECT_LE(liveBlocks.load(), liveAfterWarmUp) << "heap blocks kept by the draws";
+}
+
+}  // namespace
+}  // namespace kestrune
