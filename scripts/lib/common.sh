@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Everything the build, the tests, the program and its packaging need, as Debian 12 packages.
 KESTRUNE_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libqt6svg6 dpkg-dev
+  qt6-base-dev libgl-dev dpkg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libxcb1-dev
   fonts-liberation

@@ -150,7 +150,7 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
       tppX_(tppX > 0 ? tppX : 15),
       tppY_(tppY > 0 ? tppY : 15) {
   setWindowTitle(kCaption);
-  setWindowIcon(QIcon(":/kestrune.svg"));
+  setWindowIcon(QIcon(":/kestrune.png"));
   setAccessibleName(kCaption);
   // Small enough that "kleinste Zahl (0-xx):" fits its 1425 twips.
   QFont font("Arial");

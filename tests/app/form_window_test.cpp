@@ -61,6 +61,7 @@ TEST(FormWindow, IsAFixedNormalWindowWithItsCaption) {
   EXPECT_EQ(f.window.windowTitle(), "Kestrune  v0.01");
   EXPECT_EQ(f.window.size(), QSize(281, 155));
   EXPECT_EQ(f.window.minimumSize(), f.window.maximumSize());
+  EXPECT_FALSE(f.window.windowIcon().isNull());
   const Qt::WindowFlags flags = f.window.windowFlags();
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window) << "a tool window would stay off the taskbar";
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
