@@ -5,7 +5,5 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return
       // libdbus: the session bus connection that Qt's platform theme opens is never freed.
-      "leak:libdbus-1.so\n"
-      // fontconfig: its font cache lives until the process ends.
-      "leak:libfontconfig.so\n";
+      "leak:libdbus-1.so\n";
 }
