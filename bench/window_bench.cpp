@@ -18,9 +18,19 @@ namespace {
 
 using namespace kestrune;
 
-// One shown window for all benchmarks; a draw's pause is left out (the clock never waits).
+// The scripted clock, whose pauses end at once, or the real one.
+struct BenchClock final : Clock {
+  testing::ScriptedClock scripted;
+  SystemClock system;
+  Clock* use = &scripted;
+  float DayTimer() override { return use->DayTimer(); }
+  std::string DateText() override { return use->DateText(); }
+  std::string TimeText() override { return use->TimeText(); }
+};
+
+// One shown window for all benchmarks; a draw's pause is left out unless the real clock is used.
 struct Window {
-  testing::ScriptedClock clock;
+  BenchClock clock;
   MtGenerator generator;
   testing::MemoryStore store;
   testing::RecordingMessageBox messages;
@@ -30,6 +40,7 @@ struct Window {
   FormWindow window{form, screen.TwipsPerPixelX(), screen.TwipsPerPixelY()};
 
   Window() {
+    clock.scripted.step = 1.0;
     ConnectHandlers(form);
     store.values["Sort"] = "0";
     Form_Load(form);
@@ -51,6 +62,21 @@ void BM_PassWithoutPause(benchmark::State& state) {
   w.form.SOC.SetValue(0);
 }
 BENCHMARK(BM_PassWithoutPause)->Arg(0)->Arg(1)->ArgName("sorted");
+
+// A whole draw of one pass with the real clock: the 5 ms pause, the draw and the repaint. The
+// pause ends with the first timer reading past its mark, so its length follows the timer's
+// single-precision steps (4 ms before 18:12, 8 ms after).
+void BM_OnePassWithRealPause(benchmark::State& state) {
+  Window& w = Window::Get();
+  w.clock.use = &w.clock.system;
+  w.form.STX.SetText("1");
+  w.form.MaxZ.SetText("1");  // 0 to 1 gives a single pass
+  for (auto _ : state) w.form.OK.Press();
+  w.form.STX.SetText("10");
+  w.form.MaxZ.SetText("99");
+  w.clock.use = &w.clock.scripted;
+}
+BENCHMARK(BM_OnePassWithRealPause)->Unit(benchmark::kMillisecond);
 
 void BM_SlotFrameRepaint(benchmark::State& state) {
   Window& w = Window::Get();
