@@ -2,22 +2,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QValidator>
 #include <cmath>
-#include <limits>
 
+#include "app/field_link.h"
 #include "app/form1.h"
-#include "runtime/text.h"
 
 namespace kestrune {
 namespace {
@@ -41,105 +37,6 @@ const char* const kAutoSortName = "automatisch sortieren";
 QString ToQt(const std::string& text) {
   return QString::fromStdString(text);
 }
-
-// Character index (code points) to a QString position (UTF-16 units), and back.
-int Utf16Position(const QString& text, std::size_t chars) {
-  int position = 0;
-  for (std::size_t i = 0; i < chars && position < text.size(); ++i) {
-    position += text.at(position).isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
-  }
-  return position;
-}
-
-std::size_t CharPosition(const QString& text, int utf16) {
-  return CharCount(text.left(utf16).toStdString());
-}
-
-// Links a text box of the form state to its QLineEdit. Every user edit (typing, deleting,
-// pasting, cutting, undo, drag and drop) reaches validate() before the line edit lays the text
-// out: the form state's change handler runs there, and the line edit takes on the text and caret
-// that the handler left. A megabyte paste is thus never laid out, only the two characters kept.
-class FieldLink final : public QValidator {
- public:
-  FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box), edit_(edit) {
-    // The handlers limit the text, not the box: it takes a paste of any length.
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setValidator(this);
-    Show();
-    box.SetObserver([this](Property property) {
-      if (property == Property::Focus) {
-        edit_->setFocus(Qt::OtherFocusReason);
-      } else if (!inEdit_) {
-        Show();
-      }
-    });
-    // After the line edit has taken the handled text, show the caret the handler set.
-    connect(edit, &QLineEdit::textEdited, this, [this] { Show(); });
-    edit->installEventFilter(this);
-  }
-
-  // The paste key is handled here: the line edit's own paste records one undo step per character,
-  // which for a megabyte costs more than everything else together.
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-      Paste(QGuiApplication::clipboard()->text());
-      return true;
-    }
-    return QValidator::eventFilter(watched, event);
-  }
-
-  void Paste(const QString& clip) {
-    QString text = edit_->text();
-    const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-    const int length =
-        edit_->hasSelectedText() ? static_cast<int>(edit_->selectedText().size()) : 0;
-    text.replace(start, length, clip);
-    const std::string edited = text.toStdString();
-    if (edited == box_.Text()) return;
-    // The pasted text itself is never shown, only what the handler keeps of it.
-    inEdit_ = true;
-    box_.Edit(edited, CharPosition(text, start + static_cast<int>(clip.size())));
-    inEdit_ = false;
-    Show();
-  }
-
-  State validate(QString& input, int& position) const override {
-    const std::string text = input.toStdString();
-    // Writes from the form state, and checks of the text as it stands, are no user edits.
-    if (mirroring_ || text == box_.Text()) return Acceptable;
-    inEdit_ = true;
-    box_.Edit(text, CharPosition(input, position));
-    inEdit_ = false;
-    input = ToQt(box_.Text());
-    position = Utf16Position(input, box_.SelStart());
-    return Acceptable;
-  }
-
-  void Show() const {
-    const QSignalBlocker block(edit_);
-    const QString text = ToQt(box_.Text());
-    // An equal setText would still move the caret and drop the selection.
-    if (edit_->text() != text) {
-      mirroring_ = true;
-      edit_->setText(text);
-      mirroring_ = false;
-    }
-    const int start = Utf16Position(text, box_.SelStart());
-    const int end = Utf16Position(text, box_.SelStart() + box_.SelLength());
-    if (end > start) {
-      edit_->setSelection(start, end - start);
-    } else if (edit_->hasSelectedText() || edit_->cursorPosition() != start) {
-      edit_->setCursorPosition(start);
-    }
-  }
-
- private:
-  TextBox& box_;
-  QLineEdit* edit_;
-  mutable bool inEdit_ = false;
-  mutable bool mirroring_ = false;
-};
 
 }  // namespace
 
