@@ -1,11 +1,15 @@
 #include "app/field_link.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "app/controls.h"
@@ -31,6 +35,18 @@ std::size_t CharPosition(const QString& text, int utf16) {
   return CharCount(text.left(utf16).toStdString());
 }
 
+// The paste entry of a line edit's standard menu: named in newer Qt, known by its (translated)
+// text in older.
+QAction* PasteAction(const QMenu& menu) {
+  const QString text = QCoreApplication::translate("QLineEdit", "&Paste");
+  for (QAction* action : menu.actions()) {
+    if (action->objectName() == "edit-paste" || action->text().section('\t', 0, 0) == text) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 FieldLink::FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box), edit_(edit) {
@@ -48,6 +64,17 @@ FieldLink::FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box
   // After the line edit has taken the handled text, show the caret the handler set.
   connect(edit, &QLineEdit::textEdited, this, [this] { Show(); });
   edit->installEventFilter(this);
+  // The standard menu, with its paste going the fast way too.
+  edit->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(edit, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu());
+    if (QAction* paste = PasteAction(*menu)) {
+      paste->disconnect();
+      connect(paste, &QAction::triggered, this,
+              [this] { Paste(QGuiApplication::clipboard()->text()); });
+    }
+    menu->exec(edit_->mapToGlobal(at));
+  });
 }
 
 QValidator::State FieldLink::validate(QString& input, int& position) const {
@@ -62,12 +89,22 @@ QValidator::State FieldLink::validate(QString& input, int& position) const {
   return Acceptable;
 }
 
-// The paste key is handled here: the line edit's own paste records one undo step per character,
-// which for a megabyte costs more than everything else together.
+// Pastes are handled here: the line edit's own paste records one undo step per character, which
+// for a megabyte costs more than everything else together.
 bool FieldLink::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
     Paste(QGuiApplication::clipboard()->text());
+    return true;
+  }
+  // The middle button pastes the selection where the window system has one (X11).
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+      clipboard->supportsSelection()) {
+    edit_->setCursorPosition(
+        edit_->cursorPositionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+    Paste(clipboard->text(QClipboard::Selection));
     return true;
   }
   return QValidator::eventFilter(watched, event);

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <string>
 
 #include "support/typing_cases.h"
@@ -114,6 +117,32 @@ TEST(FieldWindow, BackspaceAndUndoGoThroughTheHandler) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(edit->text(), "0");
   EXPECT_EQ(f.form.MinZ.Text(), "0");
+}
+
+TEST(FieldWindow, ContextMenuPasteGoesThroughTheHandler) {
+  WindowFixture f;
+  auto* edit = f.Find<QLineEdit>("STX");
+  edit->setFocus();
+  edit->selectAll();
+  QApplication::clipboard()->setText(QString(100000, QChar('4')));
+  bool pasted = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      if (action->text().startsWith("&Paste")) {
+        action->trigger();
+        pasted = true;
+      }
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &event);
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(edit->text(), "10");
+  EXPECT_EQ(f.form.STX.Text(), "10");
+  EXPECT_EQ(f.beeper.beeps, 1);
 }
 
 TEST(FieldWindow, SwapByTheDrawCommandShowsInBothFields) {
