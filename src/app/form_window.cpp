@@ -111,6 +111,8 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
     auto* widget = new QPushButton(text, frames_[2]);
     widget->setObjectName(name);
     widget->setGeometry(place);
+    // Read out without the access key mark and the blanks that make room for the box on SO.
+    widget->setAccessibleName(QString(text).remove('&').trimmed());
     // Enter and Esc are the window's, whichever control has the focus.
     widget->setAutoDefault(false);
     BindButton(button, widget);

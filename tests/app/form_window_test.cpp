@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFrame>
@@ -138,6 +139,16 @@ TEST(FormWindow, ControlsHaveAccessibleNames) {
   EXPECT_EQ(f.Find("STX")->accessibleName(), "Anzahl der Zahlen:");
   EXPECT_FALSE(f.Find("SOC")->accessibleName().isEmpty());
   EXPECT_EQ(f.Find("Z0")->accessibleName(), "Zahl 1");
+  // What a screen reader is told, through Qt's accessibility interfaces.
+  auto spoken = [&](const char* name) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.Find(name));
+    return face != nullptr ? face->text(QAccessible::Name).toStdString() : std::string("?");
+  };
+  EXPECT_EQ(spoken("OK"), "OK");
+  EXPECT_EQ(spoken("SO"), "Sortieren");
+  EXPECT_EQ(spoken("EX"), "Exit");
+  EXPECT_EQ(spoken("DPP"), "Doppelte Zahlen");
+  EXPECT_EQ(spoken("STX"), "Anzahl der Zahlen:");
 }
 
 std::vector<std::string> TabCycle(Qt::KeyboardModifiers modifiers, int presses) {
