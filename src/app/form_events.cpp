@@ -28,22 +28,28 @@ void ConnectHandlers(Form1& form) {
   form.STX.onGotFocus = [&form] { STX_GotFocus(form); };
 }
 
+namespace {
+
+// The number in `count` characters of a clock text from character `first` on (counted from 1);
+// a text too short for them gives what is there.
+double NumberAt(const std::string& text, std::size_t first, std::size_t count) {
+  return NumOf(text.substr(std::min(first - 1, text.size()), count));
+}
+
+}  // namespace
+
 double StartSeed(Clock& clock) {
+  // Six separate reads, in this order: at a change of second, day or year the pieces may come
+  // from two different moments.
   const std::string date1 = clock.DateText();
   const std::string date2 = clock.DateText();
   const std::string date3 = clock.DateText();
-  const double year = NumOf(date1.substr(std::min<std::size_t>(6, date1.size()), 4));
-  const double day = NumOf(date2.substr(std::min<std::size_t>(3, date2.size()), 2));
-  const double month = NumOf(date3.substr(0, 2));
-  const double dateSum = (year + day) + month;
+  const double dateSum = (NumberAt(date1, 7, 4) + NumberAt(date2, 4, 2)) + NumberAt(date3, 1, 2);
 
   const std::string time1 = clock.TimeText();
   const std::string time2 = clock.TimeText();
   const std::string time3 = clock.TimeText();
-  const double hours = NumOf(time1.substr(0, 2));
-  const double minutes = NumOf(time2.substr(std::min<std::size_t>(3, time2.size()), 2));
-  const double seconds = NumOf(time3.substr(std::min<std::size_t>(6, time3.size()), 2));
-  const double timeSum = (hours + minutes) + seconds;
+  const double timeSum = (NumberAt(time1, 1, 2) + NumberAt(time2, 4, 2)) + NumberAt(time3, 7, 2);
 
   // The quotient is taken in single precision, as the timer itself is, and only then widened.
   const float third = clock.DayTimer() / 3.0F;
