@@ -7,11 +7,15 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/form1.h"
 #include "app/form_events.h"
 #include "app/form_window.h"
-#include "app/qt_services.h"
+#include "app/qt_message_box.h"
+#include "app/qt_screen.h"
+#include "app/toolkit.h"
 #include "draw/draw_series.h"
+#include "form/form1.h"
+#include "runtime/mt_generator.h"
+#include "runtime/system_clock.h"
 #include "support/fakes.h"
 
 namespace {

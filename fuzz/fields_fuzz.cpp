@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/form1.h"
 #include "app/form_events.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "runtime/text.h"
 #include "support/fakes.h"

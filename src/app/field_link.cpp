@@ -12,15 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "app/controls.h"
+#include "app/qt_text.h"
+#include "form/controls.h"
 #include "runtime/text.h"
 
 namespace kestrune {
 namespace {
-
-QString ToQt(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 // Character index (code points) to a QString position (UTF-16 units), and back.
 int Utf16Position(const QString& text, std::size_t chars) {
@@ -75,6 +72,10 @@ FieldLink::FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box
     }
     menu->exec(edit_->mapToGlobal(at));
   });
+}
+
+FieldLink::~FieldLink() {
+  box_.SetObserver(nullptr);
 }
 
 QValidator::State FieldLink::validate(QString& input, int& position) const {

@@ -16,6 +16,9 @@ class TextBox;
 class FieldLink final : public QValidator {
  public:
   FieldLink(TextBox& box, QLineEdit* edit);
+  ~FieldLink() override;
+  FieldLink(const FieldLink&) = delete;
+  FieldLink& operator=(const FieldLink&) = delete;
 
   State validate(QString& input, int& position) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/form1.h"
 #include "draw/draw_command.h"
 #include "draw/slot_sort.h"
 #include "fields/count_field.h"
 #include "fields/range_fields.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "settings/placement.h"
 #include "settings/stored_settings.h"

@@ -13,7 +13,8 @@
 #include <cmath>
 
 #include "app/field_link.h"
-#include "app/form1.h"
+#include "app/qt_text.h"
+#include "form/form1.h"
 
 namespace kestrune {
 namespace {
@@ -33,10 +34,6 @@ const char* const kDraw = "&OK";
 const char* const kSort = "     &Sortieren";  // the blanks clear the auto-sort box lying on it
 const char* const kExit = "E&xit";
 const char* const kAutoSortName = "automatisch sortieren";
-
-QString ToQt(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 }  // namespace
 
@@ -59,69 +56,24 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
   frames_[0] = AddFrame("Frame1", 60, -30, 4095, 585);
   frames_[1] = AddFrame("Frame2", 60, 540, 4095, 945);
   frames_[2] = AddFrame("Frame3", 60, 1470, 4095, 795);
+  AddSlots();
 
-  QFont slotFont("Arial", 12, QFont::Bold);
-  for (int i = 0; i < Form1::kSlots; ++i) {
-    Label& slot = form_.Z[i];
-    auto* label = new QLabel(ToQt(slot.Caption()), frames_[0]);
-    label->setObjectName(QString("Z%1").arg(i));
-    label->setAccessibleName(QString("Zahl %1").arg(i + 1));
-    label->setGeometry(Pixels(150 + 390 * i, 210, 315, 255));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(slotFont);
-    label->setEnabled(slot.Enabled());
-    slot.SetObserver([&slot, label](Property) {
-      label->setText(ToQt(slot.Caption()));
-      label->setEnabled(slot.Enabled());
-    });
-  }
-  // Opaque, so that its immediate repaint during a draw need not paint the window beneath it.
-  frames_[0]->setAutoFillBackground(true);
-  form_.Frame1.onRefresh = [this] { frames_[0]->repaint(); };
-
-  auto addLabel = [this](const char* name, const char* text, QRect place) {
-    auto* label = new QLabel(text, frames_[1]);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-  };
-  auto addEdit = [this](const char* name, TextBox& box, QLabel* label, QRect place) {
-    auto* edit = new QLineEdit(frames_[1]);
-    edit->setObjectName(name);
-    edit->setGeometry(place);
-    edit->setAlignment(Qt::AlignCenter);
-    edit->setAccessibleName(label->text());
-    BindTextBox(box, edit);
-    return edit;
-  };
-  QLabel* label1 = addLabel("Label1", kLabel1, Pixels(120, 240, 1425, 255));
-  QLineEdit* minZ = addEdit("MinZ", form_.MinZ, label1, Pixels(1620, 210, 345, 285));
-  QLabel* label2 = addLabel("Label2", kLabel2, Pixels(120, 600, 1455, 255));
-  QLineEdit* maxZ = addEdit("MaxZ", form_.MaxZ, label2, Pixels(1620, 540, 345, 285));
-  QLabel* label3 = addLabel("Label3", kLabel3, Pixels(2190, 240, 1395, 225));
-  QLineEdit* stx = addEdit("STX", form_.STX, label3, Pixels(3630, 210, 345, 285));
+  QLabel* label1 = AddLabel("Label1", kLabel1, Pixels(120, 240, 1425, 255));
+  QLineEdit* minZ = AddEdit("MinZ", form_.MinZ, label1, Pixels(1620, 210, 345, 285));
+  QLabel* label2 = AddLabel("Label2", kLabel2, Pixels(120, 600, 1455, 255));
+  QLineEdit* maxZ = AddEdit("MaxZ", form_.MaxZ, label2, Pixels(1620, 540, 345, 285));
+  QLabel* label3 = AddLabel("Label3", kLabel3, Pixels(2190, 240, 1395, 225));
+  QLineEdit* stx = AddEdit("STX", form_.STX, label3, Pixels(3630, 210, 345, 285));
 
   auto* dpp = new QCheckBox(kDuplicates, frames_[1]);
   dpp->setObjectName("DPP");
   dpp->setGeometry(Pixels(2190, 600, 1545, 225));
   BindCheckBox(form_.DPP, dpp);
 
-  auto addButton = [this](const char* name, const char* text, Button& button, QRect place) {
-    auto* widget = new QPushButton(text, frames_[2]);
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    // Read out without the access key mark and the blanks that make room for the box on SO.
-    widget->setAccessibleName(QString(text).remove('&').trimmed());
-    // Enter and Esc are the window's, whichever control has the focus.
-    widget->setAutoDefault(false);
-    BindButton(button, widget);
-    return widget;
-  };
-  QPushButton* ok = addButton("OK", kDraw, form_.OK, Pixels(150, 240, 1215, 405));
+  QPushButton* ok = AddButton("OK", kDraw, form_.OK, Pixels(150, 240, 1215, 405));
   ok->setDefault(true);
-  QPushButton* so = addButton("SO", kSort, form_.SO, Pixels(1440, 240, 1215, 405));
-  QPushButton* ex = addButton("EX", kExit, form_.EX, Pixels(2730, 240, 1215, 405));
+  QPushButton* so = AddButton("SO", kSort, form_.SO, Pixels(1440, 240, 1215, 405));
+  QPushButton* ex = AddButton("EX", kExit, form_.EX, Pixels(2730, 240, 1215, 405));
 
   // Created after SO, so it lies in front of the button's face and takes the clicks on its square.
   auto* soc = new QCheckBox(frames_[2]);
@@ -152,9 +104,9 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
 FormWindow::~FormWindow() {
   // The children go after this destructor and move the focus as they go.
   disconnect(focusConnection_);
-  // The form state outlives this window: stop it from reaching into deleted widgets.
-  for (Label& slot : form_.Z) slot.SetObserver(nullptr);
-  for (auto& [control, widget] : controls_) control->SetObserver(nullptr);
+  // The form state outlives this window: stop it from reaching into deleted widgets. The text
+  // boxes' links clear their own observers.
+  for (Control* control : observed_) control->SetObserver(nullptr);
   form_.Frame1.onRefresh = nullptr;
   form_.onClosed = nullptr;
   form_.window.onMove = nullptr;
@@ -177,18 +129,68 @@ QFrame* FormWindow::AddFrame(const char* name, int left, int top, int width, int
   return frame;
 }
 
-QWidget* FormWindow::SlotFrame() const {
-  return frames_[0];
+void FormWindow::AddSlots() {
+  const QFont slotFont("Arial", 12, QFont::Bold);
+  for (int i = 0; i < Form1::kSlots; ++i) {
+    Label& slot = form_.Z[i];
+    auto* label = new QLabel(ToQt(slot.Caption()), frames_[0]);
+    label->setObjectName(QString("Z%1").arg(i));
+    label->setAccessibleName(QString("Zahl %1").arg(i + 1));
+    label->setGeometry(Pixels(150 + 390 * i, 210, 315, 255));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(slotFont);
+    label->setEnabled(slot.Enabled());
+    observed_.push_back(&slot);
+    slot.SetObserver([&slot, label](Property) {
+      label->setText(ToQt(slot.Caption()));
+      label->setEnabled(slot.Enabled());
+    });
+  }
+  // Opaque, so that its immediate repaint during a draw need not paint the window beneath it.
+  frames_[0]->setAutoFillBackground(true);
+  form_.Frame1.onRefresh = [this] { frames_[0]->repaint(); };
 }
 
-void FormWindow::BindTextBox(TextBox& box, QLineEdit* edit) {
+QLabel* FormWindow::AddLabel(const char* name, const char* text, QRect place) {
+  auto* label = new QLabel(text, frames_[1]);
+  label->setObjectName(name);
+  label->setGeometry(place);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLineEdit* FormWindow::AddEdit(const char* name, TextBox& box, const QLabel* label, QRect place) {
+  auto* edit = new QLineEdit(frames_[1]);
+  edit->setObjectName(name);
+  edit->setGeometry(place);
+  edit->setAlignment(Qt::AlignCenter);
+  edit->setAccessibleName(label->text());
   controls_.emplace_back(&box, edit);
   new FieldLink(box, edit);  // owned by the line edit
+  return edit;
+}
+
+QPushButton* FormWindow::AddButton(const char* name, const char* text, Button& button,
+                                   QRect place) {
+  auto* widget = new QPushButton(text, frames_[2]);
+  widget->setObjectName(name);
+  widget->setGeometry(place);
+  // Read out without the access key mark and the blanks that make room for the box on SO.
+  widget->setAccessibleName(QString(text).remove('&').trimmed());
+  // Enter and Esc are the window's, whichever control has the focus.
+  widget->setAutoDefault(false);
+  BindButton(button, widget);
+  return widget;
+}
+
+QWidget* FormWindow::SlotFrame() const {
+  return frames_[0];
 }
 
 void FormWindow::BindCheckBox(CheckBox& box, QCheckBox* widget) {
   widget->setChecked(box.Value() != 0);
   controls_.emplace_back(&box, widget);
+  observed_.push_back(&box);
   box.SetObserver([&box, widget](Property property) {
     if (property == Property::Focus) {
       widget->setFocus(Qt::OtherFocusReason);
@@ -205,6 +207,7 @@ void FormWindow::BindCheckBox(CheckBox& box, QCheckBox* widget) {
 void FormWindow::BindButton(Button& button, QPushButton* widget) {
   widget->setEnabled(button.Enabled());
   controls_.emplace_back(&button, widget);
+  observed_.push_back(&button);
   button.SetObserver([&button, widget](Property property) {
     if (property == Property::Focus) {
       widget->setFocus(Qt::OtherFocusReason);

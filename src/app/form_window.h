@@ -47,7 +47,10 @@ class FormWindow final : public QWidget {
  private:
   QRect Pixels(int left, int top, int width, int height) const;
   QFrame* AddFrame(const char* name, int left, int top, int width, int height);
-  void BindTextBox(TextBox& box, QLineEdit* edit);
+  void AddSlots();
+  QLabel* AddLabel(const char* name, const char* text, QRect place);
+  QLineEdit* AddEdit(const char* name, TextBox& box, const QLabel* label, QRect place);
+  QPushButton* AddButton(const char* name, const char* text, Button& button, QRect place);
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);
   void OnFocusChanged(QWidget* now);
@@ -57,7 +60,8 @@ class FormWindow final : public QWidget {
   float tppY_;
   std::array<QFrame*, 3> frames_{};
   std::vector<QWidget*> focusOrder_;
-  std::vector<std::pair<Control*, QWidget*>> controls_;
+  std::vector<std::pair<Control*, QWidget*>> controls_;  // every control that takes the focus
+  std::vector<Control*> observed_;                       // the controls whose observer is ours
   QMetaObject::Connection focusConnection_;
 };
 

@@ -1,12 +1,15 @@
 #include <QApplication>
 
-#include "app/form1.h"
 #include "app/form_events.h"
 #include "app/form_window.h"
-#include "app/qt_services.h"
-#include "runtime/clock.h"
-#include "runtime/generator.h"
-#include "runtime/qt_settings_store.h"
+#include "app/qt_beeper.h"
+#include "app/qt_message_box.h"
+#include "app/qt_screen.h"
+#include "app/qt_settings_store.h"
+#include "app/toolkit.h"
+#include "form/form1.h"
+#include "runtime/mt_generator.h"
+#include "runtime/system_clock.h"
 
 int main(int argc, char* argv[]) {
   kestrune::PrepareToolkit();

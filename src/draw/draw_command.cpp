@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/form1.h"
 #include "draw/draw_series.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 
 namespace kestrune {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/form1.h"
 #include "draw/slot_sort.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "runtime/text.h"
 

@@ -1,6 +1,6 @@
 #include "draw/slot_sort.h"
 
-#include "app/form1.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 
 namespace kestrune {

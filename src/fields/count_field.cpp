@@ -1,7 +1,6 @@
 #include "fields/count_field.h"
 
-#include "app/form1.h"
-#include "fields/field_focus.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "runtime/text.h"
 
@@ -42,7 +41,7 @@ void STX_Change(Form1& form) {
 }
 
 void STX_GotFocus(Form1& form) {
-  SelectAll(form.STX);
+  form.STX.SelectAll();
 }
 
 }  // namespace kestrune

@@ -1,7 +1,6 @@
 #include "fields/range_fields.h"
 
-#include "app/form1.h"
-#include "fields/field_focus.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "runtime/text.h"
 
@@ -33,10 +32,10 @@ void MaxZ_Change(Form1& form) {
   RangeFieldChange(form, form.MaxZ);
 }
 void MinZ_GotFocus(Form1& form) {
-  SelectAll(form.MinZ);
+  form.MinZ.SelectAll();
 }
 void MaxZ_GotFocus(Form1& form) {
-  SelectAll(form.MaxZ);
+  form.MaxZ.SelectAll();
 }
 
 }  // namespace kestrune

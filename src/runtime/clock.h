@@ -17,11 +17,4 @@ class Clock {
   virtual std::string TimeText() = 0;
 };
 
-class SystemClock final : public Clock {
- public:
-  float DayTimer() override;
-  std::string DateText() override;
-  std::string TimeText() override;
-};
-
 }  // namespace kestrune

@@ -1,6 +1,6 @@
 #include "settings/placement.h"
 
-#include "app/form1.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "settings/setting_keys.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/form1.h"
+#include "form/form1.h"
 #include "runtime/conversions.h"
 #include "settings/placement.h"
 #include "settings/setting_keys.h"

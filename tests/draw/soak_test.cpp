@@ -32,7 +32,9 @@ void operator delete(void* block) noexcept {
   --liveBlocks;
   std::free(block);
 }
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete(void* block, std::size_t) noexcept {
+  operator delete(block);
+}
 
 namespace kestrune {
 namespace {

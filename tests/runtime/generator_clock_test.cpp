@@ -4,8 +4,8 @@
 #include <regex>
 #include <vector>
 
-#include "runtime/clock.h"
-#include "runtime/generator.h"
+#include "runtime/mt_generator.h"
+#include "runtime/system_clock.h"
 #include "runtime/text.h"
 
 namespace kestrune {

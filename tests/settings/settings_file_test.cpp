@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/qt_settings_store.h"
 #include "runtime/conversions.h"
-#include "runtime/qt_settings_store.h"
 #include "runtime/text.h"
 #include "support/form_fixture.h"
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/beep.h"
-#include "runtime/clock.h"
-#include "runtime/generator.h"
+#include "runtime/beeper.h"
 #include "runtime/message_box.h"
+#include "runtime/mt_generator.h"
 #include "runtime/screen.h"
 #include "runtime/settings_store.h"
+#include "runtime/system_clock.h"
 
 namespace kestrune::testing {
 

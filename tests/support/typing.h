@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/controls.h"
+#include "form/controls.h"
 #include "runtime/text.h"
 
 namespace kestrune::testing {

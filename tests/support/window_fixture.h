@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
 #include "app/form_events.h"
 #include "app/form_window.h"
-#include "app/qt_services.h"
+#include "app/qt_message_box.h"
+#include "form/form1.h"
 #include "support/fakes.h"
 
 namespace kestrune::testing {

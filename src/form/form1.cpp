@@ -1,24 +1,6 @@
-#include "app/form1.h"
+#include "form/form1.h"
 
 namespace kestrune {
-
-void WindowGeometry::SetTop(float top) {
-  top_ = top;
-  if (onMove) onMove();
-}
-
-void WindowGeometry::SetLeft(float left) {
-  left_ = left;
-  if (onMove) onMove();
-}
-
-void WindowGeometry::Report(float top, float left, float width, float height, WindowState state) {
-  top_ = top;
-  left_ = left;
-  width_ = width;
-  height_ = height;
-  state_ = state;
-}
 
 Form1::Form1(Services services) : services(services) {
   for (Label& slot : Z) slot.SetCaption("00");

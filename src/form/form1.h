@@ -4,53 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "app/controls.h"
-#include "runtime/beep.h"
-#include "runtime/clock.h"
-#include "runtime/generator.h"
-#include "runtime/message_box.h"
-#include "runtime/screen.h"
-#include "runtime/settings_store.h"
+#include "form/controls.h"
+#include "form/services.h"
+#include "form/window_geometry.h"
 
 namespace kestrune {
-
-/// Everything outside the window that the handlers use; tests pass scripted versions.
-struct Services {
-  Clock& clock;
-  Generator& generator;
-  SettingsStore& store;
-  MessageBox& messages;
-  Beeper& beeper;
-  Screen& screen;
-};
-
-enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
-
-/// The window's outer place and size in twips, and its state.
-class WindowGeometry {
- public:
-  float Top() const { return top_; }
-  float Left() const { return left_; }
-  float Width() const { return width_; }
-  float Height() const { return height_; }
-  WindowState State() const { return state_; }
-
-  /// Moves the window; announced so the real window follows at once.
-  void SetTop(float top);
-  void SetLeft(float left);
-
-  /// What the window system reports; the window binding keeps these current.
-  void Report(float top, float left, float width, float height, WindowState state);
-
-  std::function<void()> onMove;
-
- private:
-  float top_ = 0;
-  float left_ = 0;
-  float width_ = 0;
-  float height_ = 0;
-  WindowState state_ = WindowState::Normal;
-};
 
 /// The one window's state: its controls with their design-time values and four form-level
 /// variables. Handlers read and write it directly; it knows nothing of any toolkit.

@@ -1,6 +1,7 @@
-#include "runtime/generator.h"
+#include "runtime/mt_generator.h"
 
 #include <bit>
+#include <cstdint>
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "app/controls.h"
+#include "form/controls.h"
 
 #include <algorithm>
 
@@ -51,6 +51,11 @@ void TextBox::SetSelStart(std::size_t start) {
 void TextBox::SetSelLength(std::size_t length) {
   selLength_ = std::min(length, CharCount(text_) - selStart_);
   Announce(Property::Selection);
+}
+
+void TextBox::SelectAll() {
+  SetSelStart(0);
+  SetSelLength(CharCount(text_));
 }
 
 void TextBox::GotFocus() {

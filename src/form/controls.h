@@ -8,8 +8,9 @@
 //  - a text or check box value write that changes the value runs the control's handler at once,
 //    nested, before the write returns; a write of an equal value runs nothing;
 //  - a selection start past the end is taken as the end, and the length is limited to the text;
-//  - every property write is announced to the control's observer before any handler runs, so a
-//    window can mirror it to its widget at once.
+//  - a write of a text, caption, value or enabled flag is announced to the control's observer
+//    only when it changes something, and before any handler runs, so a window can mirror it at
+//    once; focus and selection writes are always announced, equal or not.
 namespace kestrune {
 
 enum class Property { Text, Selection, Caption, Enabled, Value, Focus };
@@ -64,6 +65,9 @@ class TextBox final : public Control {
   void SetSelStart(std::size_t start);
   /// Selects from the caret on; the length is limited to the rest of the text.
   void SetSelLength(std::size_t length);
+
+  /// Selects the whole text, so that the next key typed replaces it.
+  void SelectAll();
 
   /// Runs the focus handler; the window calls it when the box receives the focus.
   void GotFocus();

@@ -1,10 +1,7 @@
-#include "app/qt_services.h"
+#include "app/qt_screen.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
-#include <QString>
 
 namespace kestrune {
 namespace {
@@ -22,24 +19,6 @@ float TwipsPerPixel(qreal dotsPerInch) {
 }
 
 }  // namespace
-
-void PrepareToolkit() {
-  // On X11, Qt's shared-memory backing store waits for the X server after every flush; the slot
-  // frame repaints many times within one draw, and for so small a window sending the pixels is
-  // cheaper than that wait. A user's own setting wins.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
-void QtMessageBox::MsgOk(const std::string& prompt, const std::string& title) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
-                  QString::fromStdString(prompt), QMessageBox::Ok, parent_);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
-}
-
-void QtBeeper::Beep() {
-  QApplication::beep();
-}
 
 float QtScreen::TwipsPerPixelX() {
   return TwipsPerPixel(Primary() ? Primary()->logicalDotsPerInchX() : 0);

@@ -1,4 +1,4 @@
-#include "runtime/qt_settings_store.h"
+#include "app/qt_settings_store.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "runtime/clock.h"
+#include "runtime/system_clock.h"
 
 #include <chrono>
 #include <ctime>

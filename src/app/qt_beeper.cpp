@@ -1,0 +1,11 @@
+#include "app/qt_beeper.h"
+
+#include <QApplication>
+
+namespace kestrune {
+
+void QtBeeper::Beep() {
+  QApplication::beep();
+}
+
+}  // namespace kestrune
