@@ -113,10 +113,14 @@ TEST(FieldWindow, TabIntoAFieldSelectsItAllAndADigitReplacesIt) {
 TEST(FieldWindow, BackspaceAndUndoGoThroughTheHandler) {
   WindowFixture f;
   auto* edit = f.Find<QLineEdit>("MinZ");
-  TypeInto(edit, 1, 0, "5");  // "0" becomes "5"
+  TypeInto(edit, 0, 1, "12");
+  ASSERT_EQ(f.form.MinZ.Text(), "12");
   QTest::keyClick(edit, Qt::Key_Backspace);
-  EXPECT_EQ(edit->text(), "0");
-  EXPECT_EQ(f.form.MinZ.Text(), "0");
+  EXPECT_EQ(edit->text(), "1");
+  EXPECT_EQ(f.form.MinZ.Text(), "1");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "12");
+  EXPECT_EQ(f.form.MinZ.Text(), "12") << "the undone text reached the form state";
 }
 
 TEST(FieldWindow, ContextMenuPasteGoesThroughTheHandler) {

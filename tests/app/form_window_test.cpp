@@ -35,9 +35,9 @@ std::ostream& operator<<(std::ostream& out, const PlaceCase& c) {
   return out << c.name;
 }
 
-class PlacementTest : public ::testing::TestWithParam<PlaceCase> {};
+class LayoutTest : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(PlacementTest, StandsAtItsPlaceInPixels) {
+TEST_P(LayoutTest, StandsAtItsPlaceInPixels) {
   WindowFixture f;
   QWidget* widget = f.Find(GetParam().name);
   ASSERT_NE(widget, nullptr);
@@ -45,7 +45,7 @@ TEST_P(PlacementTest, StandsAtItsPlaceInPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layout, PlacementTest,
+    Layout, LayoutTest,
     ::testing::Values(PlaceCase{"Frame1", {4, -2, 273, 39}}, PlaceCase{"Frame2", {4, 36, 273, 63}},
                       PlaceCase{"Frame3", {4, 98, 273, 53}}, PlaceCase{"Z0", {10, 14, 21, 17}},
                       PlaceCase{"Z1", {36, 14, 21, 17}}, PlaceCase{"Z9", {244, 14, 21, 17}},
@@ -183,7 +183,6 @@ TEST(FormWindow, FirstFocusSkipsADisabledOK) {
 
 TEST(FormWindow, EnterInATextBoxDrawsOnlyWhileOKIsEnabled) {
   WindowFixture f;
-  QTest::keyClick(f.Find("MaxZ"), Qt::Key_Tab);  // any field will do
   QWidget* stx = f.Find("STX");
   stx->setFocus();
   QTest::keyClick(stx, Qt::Key_Return);
@@ -227,11 +226,13 @@ TEST(FormWindow, CloseBoxEscapeAndExitSaveAlike) {
   }
 }
 
-TEST(FormWindow, FirstStartGreysSortAndStoredCountZeroStartsOnTheAutoSortBox) {
+TEST(FormWindow, FirstStartChecksAutoSortAndGreysSort) {
   WindowFixture first(Stored{});
   EXPECT_FALSE(first.Find("SO")->isEnabled());
   EXPECT_TRUE(first.Find<QCheckBox>("SOC")->isChecked());
+}
 
+TEST(FormWindow, StoredCountZeroStartsOnTheAutoSortBox) {
   WindowFixture none(Stored{{"Stellen", "0"}});
   EXPECT_FALSE(none.Find("OK")->isEnabled());
   EXPECT_EQ(none.window.focusWidget(), none.Find("SOC"));
@@ -327,6 +328,39 @@ TEST(FormWindow, DrawRepaintsTheSlotFrameOncePerPass) {
   f.form.OK.Press();  // runs the whole draw before returning, processing no events
   EXPECT_EQ(counter.paints, 50);
   EXPECT_EQ(f.Find<QLabel>("Z0")->text().toStdString(), f.form.Z[0].Caption());
+}
+
+// The form state outlives its window; every write after the window is gone must reach no widget
+// (under AddressSanitizer a stale observer is a use after free).
+TEST(FormWindow, FormStateOutlivesItsWindow) {
+  testing::ScriptedClock clock;
+  testing::ScriptedGenerator generator;
+  testing::MemoryStore store;
+  testing::RecordingMessageBox messages;
+  testing::RecordingBeeper beeper;
+  testing::FakeScreen screen;
+  Form1 form{Services{clock, generator, store, messages, beeper, screen}};
+  ConnectHandlers(form);
+  {
+    FormWindow window(form, 15, 15);
+    Form_Load(form);
+    window.show();
+  }
+  clock.step = 0.01;
+  form.MinZ.SetText("3");
+  form.MaxZ.SetText("9");
+  form.STX.SetText("4");
+  form.STX.SetFocus();
+  form.STX.SelectAll();
+  form.DPP.SetValue(1);
+  form.SOC.SetValue(0);
+  form.OK.Press();
+  form.SO.Press();
+  form.window.SetTop(300);
+  form.EX.Press();
+  EXPECT_TRUE(form.Unloaded());
+  EXPECT_EQ(form.STX.Text(), "4");
+  EXPECT_EQ(form.Z[4].Caption(), "__");
 }
 
 }  // namespace

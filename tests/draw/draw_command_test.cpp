@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "form/form1.h"
+#include "runtime/conversions.h"
 #include "support/form_fixture.h"
 
 namespace kestrune {
@@ -82,39 +84,64 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusalTest,
 
 TEST(OK_Click, CountBelowOneTouchesNothing) {
   for (const char* count : {"0", "", ".5", "-1", "a"}) {
+    SCOPED_TRACE(std::string("count \"") + count + "\"");
     DrawFixture f("0", "99", count, 0);
     f.form.OK.SetEnabled(false);
     const auto before = f.Captions();
     OK_Click(f.form);
-    EXPECT_FALSE(f.form.OK.Enabled()) << count;
-    EXPECT_TRUE(f.form.EX.HasFocus()) << count;
-    EXPECT_TRUE(f.messages.shown.empty()) << count;
-    EXPECT_EQ(f.Captions(), before) << count;
-    EXPECT_EQ(f.clock.readings, 0U) << count;
+    EXPECT_FALSE(f.form.OK.Enabled());
+    EXPECT_TRUE(f.form.EX.HasFocus());
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(f.Captions(), before);
+    EXPECT_EQ(f.clock.readings, 0U);
   }
 }
 
-TEST(OK_Click, TightRangeWithoutDuplicatesIsAccepted) {
-  DrawFixture f("0", "9", "10", 0);
-  f.generator.script = {};  // real pseudo-random numbers
+// Ranges just wide enough: drawn without a message, each repaint a whole series from the range.
+struct AcceptedCase {
+  const char* name;
+  const char* smallest;
+  const char* largest;
+  const char* count;
+  int duplicates;
+  std::vector<std::string> sortedSeries;  // of every repaint, when the range allows only one
+};
+
+class AcceptedTest : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedTest, DrawsWithoutAMessage) {
+  const AcceptedCase& c = GetParam();
+  DrawFixture f(c.smallest, c.largest, c.count, c.duplicates);
   OK_Click(f.form);
   EXPECT_TRUE(f.messages.shown.empty());
   ASSERT_FALSE(f.repaints.empty());
-  for (auto shown : f.repaints) {
+  const auto inside = static_cast<std::ptrdiff_t>(NumOf(c.count));
+  for (std::size_t i = 0; i < f.repaints.size(); ++i) {
+    SCOPED_TRACE("repaint " + std::to_string(i));
+    std::vector<std::string> shown(f.repaints[i].begin(), f.repaints[i].begin() + inside);
+    for (const std::string& caption : shown) {
+      EXPECT_GE(NumOf(caption), NumOf(c.smallest));
+      EXPECT_LE(NumOf(caption), NumOf(c.largest));
+    }
     std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<std::string>{"00", "01", "02", "03", "04", "05", "06", "07", "08",
-                                               "09"}));
+    if (!c.sortedSeries.empty()) {
+      EXPECT_EQ(shown, c.sortedSeries);
+    }
   }
   f.ExpectFinished();
 }
 
-TEST(OK_Click, SingleNumberWithoutDuplicatesIsAccepted) {
-  DrawFixture f("7", "7", "1", 0);
-  OK_Click(f.form);
-  EXPECT_TRUE(f.messages.shown.empty());
-  EXPECT_EQ(f.form.Z[0].Caption(), "07");
-  f.ExpectFinished();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, AcceptedTest,
+    ::testing::Values(AcceptedCase{"TightRangeWithoutDuplicates",
+                                   "0",
+                                   "9",
+                                   "10",
+                                   0,
+                                   {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09"}},
+                      AcceptedCase{"SingleNumberWithoutDuplicates", "7", "7", "1", 0, {"07"}},
+                      AcceptedCase{"TwoNumbersWithDuplicates", "3", "4", "10", 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OK_Click, InvertedRangeWithDuplicatesIsPutInOrderThenDrawn) {
   DrawFixture f("20", "5", "3", 1);

@@ -89,34 +89,48 @@ INSTANTIATE_TEST_SUITE_P(
                       RndZCase{"-9", "-1", kHighestR, -1}, RndZCase{"1", "10", 0.5F, 6},
                       RndZCase{"7", "7", kHighestR, 7}));
 
-TEST(Zufall, TenOfTenIsAPermutation) {
+// A range that holds exactly as many numbers as the count: every draw shows each of them once.
+struct FullRangeCase {
+  const char* name;
+  const char* smallest;
+  const char* largest;
+  int count;
+  std::vector<std::string> sortedSeries;
+};
+
+class FullRangeTest : public ::testing::TestWithParam<FullRangeCase> {};
+
+TEST_P(FullRangeTest, ShowsEachNumberOnce) {
+  const FullRangeCase& c = GetParam();
   FormFixture f;
-  SetUpDraw(f, "1", "10", 10);
+  SetUpDraw(f, c.smallest, c.largest, c.count);
   for (int draw = 0; draw < 50; ++draw) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
     Zufall(f.form);
-    std::vector<std::string> series = f.Captions();
+    std::vector<std::string> series = Series(f, c.count);
     std::sort(series.begin(), series.end());
-    ASSERT_EQ(series, (std::vector<std::string>{"01", "02", "03", "04", "05", "06", "07", "08",
-                                                "09", "10"}));
+    ASSERT_EQ(series, c.sortedSeries);
+    for (int i = c.count; i < Form1::kSlots; ++i) ASSERT_EQ(f.form.Z[i].Caption(), "__");
   }
 }
 
-TEST(Zufall, NegativeRangeShowsEachNumberOnce) {
-  FormFixture f;
-  SetUpDraw(f, "-9", "-1", 9);
-  Zufall(f.form);
-  std::vector<std::string> series = Series(f, 9);
-  std::sort(series.begin(), series.end());
-  EXPECT_EQ(series,
-            (std::vector<std::string>{"-1", "-2", "-3", "-4", "-5", "-6", "-7", "-8", "-9"}));
-  EXPECT_EQ(f.form.Z[9].Caption(), "__");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullRangeTest,
+    ::testing::Values(
+        FullRangeCase{"TenOfTen",
+                      "1",
+                      "10",
+                      10,
+                      {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}},
+        FullRangeCase{
+            "NineNegative", "-9", "-1", 9, {"-1", "-2", "-3", "-4", "-5", "-6", "-7", "-8", "-9"}},
+        FullRangeCase{"SingleNumber", "7", "7", 1, {"07"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Zufall, SingleNumberRange) {
+TEST(Zufall, SingleNumberRangeTakesOneAttempt) {
   FormFixture f;
   SetUpDraw(f, "7", "7", 1);
   Zufall(f.form);
-  EXPECT_EQ(f.form.Z[0].Caption(), "07");
   EXPECT_EQ(f.generator.calls, 1U);
 }
 
@@ -185,11 +199,15 @@ TEST(Zufall, WithAutoSortEveryRepaintIsSorted) {
 TEST(Zufall, CountBelowOneDrawsNothingButRepaints) {
   FormFixture f;
   for (const char* count : {"0", ".5", "-1", ""}) {
+    SCOPED_TRACE(std::string("count \"") + count + "\"");
     f.form.STX.SetText(count);
     MarkOutside(f, 0);
+    f.repaints.clear();
     Zufall(f.form);
-    EXPECT_EQ(f.generator.calls, 0U) << count;
-    EXPECT_EQ(f.Captions(), std::vector<std::string>(10, "__")) << count;
+    EXPECT_EQ(f.generator.calls, 0U);
+    EXPECT_EQ(f.Captions(), std::vector<std::string>(10, "__"));
+    ASSERT_EQ(f.repaints.size(), 1U) << "one repaint per draw, even of nothing";
+    EXPECT_EQ(f.repaints[0], std::vector<std::string>(10, "__"));
   }
 }
 

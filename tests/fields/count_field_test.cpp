@@ -69,6 +69,16 @@ TEST(CountField, FifteenTypedDigitByDigitBecomesTen) {
   ExpectSlotsMatchCount(f, "15");
 }
 
+TEST(CountField, DigitTypedAfterDeletingTheFirstOfTwoFollowsTheRest) {
+  FormFixture f;
+  Type(f.form.STX, 0, 1, "");  // "10" becomes "0", the caret goes behind it
+  EXPECT_EQ(f.form.STX.SelStart(), 1U);
+  Type(f.form.STX, f.form.STX.SelStart(), 0, "5");
+  EXPECT_EQ(f.form.STX.Text(), "05");
+  EXPECT_EQ(f.beeper.beeps, 0);
+  ExpectSlotsMatchCount(f, "05");
+}
+
 TEST(CountField, AnyChangeOfTheTextReplacesADrawnSeriesWithPlaceholders) {
   FormFixture f;
   Paste(f.form.STX, "5");

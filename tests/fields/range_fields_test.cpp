@@ -26,12 +26,13 @@ class RangeTypingTest : public ::testing::TestWithParam<TypingCase> {};
 TEST_P(RangeTypingTest, EndsNormalWithCaretAndBeeps) {
   const TypingCase& c = GetParam();
   for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which == 0 ? "MinZ" : "MaxZ");
     FormFixture f;
     TextBox& field = which == 0 ? f.form.MinZ : f.form.MaxZ;
     field.SetText(c.before);
     f.beeper.beeps = 0;
     Type(field, c.start, c.length, c.input);
-    EXPECT_EQ(field.Text(), c.after) << (which == 0 ? "MinZ" : "MaxZ");
+    EXPECT_EQ(field.Text(), c.after);
     EXPECT_EQ(field.SelStart(), c.caret);
     EXPECT_EQ(field.SelLength(), 0U);
     EXPECT_EQ(f.beeper.beeps, c.beeps);
@@ -40,6 +41,14 @@ TEST_P(RangeTypingTest, EndsNormalWithCaretAndBeeps) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RangeTypingTest, ::testing::ValuesIn(kRangeTyping),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RangeFields, DigitTypedAfterDeletingTheFirstOfTwoFollowsTheRest) {
+  FormFixture f;
+  f.form.MinZ.SetText("12");
+  Type(f.form.MinZ, 0, 1, "");
+  Type(f.form.MinZ, f.form.MinZ.SelStart(), 0, "5");
+  EXPECT_EQ(f.form.MinZ.Text(), "25");
+}
 
 TEST(RangeFields, FocusSelectsTheWholeText) {
   FormFixture f;

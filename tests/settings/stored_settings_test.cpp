@@ -157,20 +157,24 @@ TEST(Unload, WritesSevenKeysInOrder) {
 }
 
 TEST(Unload, WritesTheCountAsItsNumber) {
-  for (const auto& [shown, written] : std::vector<std::pair<std::string, std::string>>{
-           {"05", "5"}, {"ab", "0"}, {".5", "0.5"}, {"5a", "5"}, {"", "0"}}) {
-    StartFixture f(Stored{});
-    f.form.STX.SetText(shown);
-    ASSERT_EQ(f.form.STX.Text(), shown);
+  struct Case {
+    const char* stored;  // the count in the store at start, or none
+    const char* typed;   // then put into the field, or none
+    const char* written;
+  };
+  for (const Case& c :
+       {Case{nullptr, "05", "5"}, Case{nullptr, "ab", "0"}, Case{nullptr, ".5", "0.5"},
+        Case{nullptr, "5a", "5"}, Case{nullptr, "", "0"}, Case{"abc", nullptr, "0"}}) {
+    SCOPED_TRACE(std::string("stored ") + (c.stored ? c.stored : "(none)") + ", typed " +
+                 (c.typed ? c.typed : "(none)"));
+    StartFixture f(c.stored ? Stored{{"Stellen", c.stored}} : Stored{});
+    if (c.typed != nullptr) {
+      f.form.STX.SetText(c.typed);
+      ASSERT_EQ(f.form.STX.Text(), c.typed);
+    }
     f.form.Unload();
-    EXPECT_EQ(f.store.values["Stellen"], written) << shown;
+    EXPECT_EQ(f.store.values["Stellen"], c.written);
   }
-}
-
-TEST(Unload, StoredWordCountIsWrittenBackAsZero) {
-  StartFixture f(Stored{{"Stellen", "abc"}});
-  f.form.Unload();
-  EXPECT_EQ(f.store.values["Stellen"], "0");
 }
 
 TEST(Unload, MinimisedOrMaximisedWindowKeepsTheStoredPosition) {

@@ -41,6 +41,7 @@ inline const TypingCase kRangeTyping[] = {
     {"PasteHundred",                "99",  0, 2, "100",  "10", 2, 1},
     {"PasteZeroOneTwoThree",        "99",  0, 2, "0123", "12", 2, 1},
     {"PasteWordGivesZero",          "99",  0, 2, "Größte", "0", 1, 0},
+    {"DeleteFirstOfTwoPutsCaretAfterTheRest", "12", 0, 1, "", "2", 1, 0},
 };
 // clang-format on
 
