@@ -1,8 +1,9 @@
 // Linked into every program of a sanitizer build: leaks of third-party libraries that Qt loads.
 // None of them is ours; our own leaks are still reported.
-extern "C" const char* __lsan_default_suppressions();
+// The name is the sanitizer runtime's own hook, reserved or not.
+extern "C" const char* __lsan_default_suppressions();  // NOLINT(bugprone-reserved-identifier)
 
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
   return
       // libdbus: the session bus connection that Qt's platform theme opens is never freed.
       "leak:libdbus-1.so\n";
