@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
   window.show();
   window.FocusFirstEnabled();
   const int status = QApplication::exec();
-  store.Flush();
-  return status;
+  // The window is gone whatever happens here; a save that failed is said and shows in the status.
+  const bool saved = store.Flush();
+  return status != 0 ? status : (saved ? 0 : 1);
 }

@@ -1,10 +1,11 @@
 #include "app/qt_settings_store.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
 #include <cstdio>
+
+#include "app/settings_file.h"
 
 namespace kestrune {
 
@@ -15,14 +16,16 @@ void QtSettingsStore::Open(const std::string& app) {
   app_ = app;
   settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                           QString::fromStdString(app), QString());
+  file_ = settings_->fileName();
 }
 
 QSettings& QtSettingsStore::For(const std::string& app) {
-  if (!settings_ || app != app_) {
-    if (settings_) Flush();
+  if (app != app_) {
+    Flush();
     written_.clear();
-    Open(app);
+    settings_.reset();
   }
+  if (!settings_) Open(app);
   return *settings_;
 }
 
@@ -30,6 +33,10 @@ std::string QtSettingsStore::ReadSetting(const std::string& app, const std::stri
                                          const std::string& key, const std::string& fallback) {
   QSettings& settings = For(app);
   const QString path = QString::fromStdString(section) + '/' + QString::fromStdString(key);
+  // What this run wrote and has not saved yet comes first, the newest write of the key.
+  for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+    if (it->first == path) return it->second.toStdString();
+  }
   const QVariant value = settings.value(path);
   if (!value.isValid()) return fallback;
   // An unquoted comma makes QSettings read a list; the stored text is the list joined again.
@@ -40,28 +47,34 @@ std::string QtSettingsStore::ReadSetting(const std::string& app, const std::stri
 
 void QtSettingsStore::WriteSetting(const std::string& app, const std::string& section,
                                    const std::string& key, const std::string& text) {
-  QSettings& settings = For(app);
+  For(app);
+  // Kept here, not in the QSettings object: that one would write the file with Qt's own writer
+  // when it goes, which cannot be trusted with a full disk.
   const QString path = QString::fromStdString(section) + '/' + QString::fromStdString(key);
-  settings.setValue(path, QString::fromStdString(text));
   written_.emplace_back(path, QString::fromStdString(text));
 }
 
 bool QtSettingsStore::Flush() {
-  if (!settings_) return true;
-  settings_->sync();
-  if (settings_->status() == QSettings::FormatError) {
-    // QSettings never writes over a file it could not parse, so a damaged file would keep every
-    // later close from saving. Replace it with what this run set.
-    const QString damaged = settings_->fileName();
-    settings_.reset();
-    QFile::remove(damaged);
-    Open(app_);
-    for (const auto& [path, text] : written_) settings_->setValue(path, text);
-    settings_->sync();
+  if (written_.empty()) return true;
+  // Read afresh after a save: the file is new.
+  settings_.reset();
+  std::vector<std::pair<QString, QVariant>> values;
+  values.reserve(written_.size());
+  for (const auto& [path, text] : written_) values.emplace_back(path, text);
+  const SaveOutcome outcome = SaveSettingsFile(file_, values);
+  if (!outcome.damagedCopy.isEmpty()) {
+    std::fprintf(stderr,
+                 "kestrune: the settings in %s could not be read in full; the old file was kept "
+                 "as %s\n",
+                 outcome.file.toLocal8Bit().constData(),
+                 outcome.damagedCopy.toLocal8Bit().constData());
   }
-  if (settings_->status() == QSettings::NoError) return true;
-  std::fprintf(stderr, "kestrune: the settings could not be saved to %s\n",
-               settings_->fileName().toLocal8Bit().constData());
+  if (outcome.saved) {
+    written_.clear();
+    return true;
+  }
+  std::fprintf(stderr, "kestrune: the settings could not be saved to %s: %s\n",
+               outcome.file.toLocal8Bit().constData(), outcome.problem.toLocal8Bit().constData());
   return false;
 }
 

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 
@@ -116,6 +119,27 @@ TEST_F(Kestrune, KilledRunLeavesTheFileAsItWas) {
   program.kill();
   ASSERT_TRUE(program.waitForFinished(2000));
   EXPECT_EQ(SettingsText(), before);
+}
+
+TEST_F(Kestrune, FailedSaveClosesAtOnceAndExitsWithOne) {
+  program.kill();
+  ASSERT_TRUE(program.waitForFinished(2000));
+  ASSERT_TRUE(QDir().mkpath(SettingsFile()));  // a folder where the file should be
+  Start();
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(x.Keys(window, {"Escape"}));
+  ASSERT_TRUE(program.waitForFinished(2000)) << "the close was refused";
+  EXPECT_LT(clock.elapsed(), 1500);
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  // Ours are the lines that begin with the program's name; Qt and the sanitizers add their own.
+  const QStringList said = QString::fromLocal8Bit(program.readAllStandardError())
+                               .split('\n')
+                               .filter(QRegularExpression("^kestrune: "));
+  ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains(SettingsFile())) << said[0].toStdString();
+  EXPECT_TRUE(QFileInfo(SettingsFile()).isDir());
 }
 
 }  // namespace
