@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <ostream>
 #include <string>
@@ -205,6 +207,22 @@ TEST(SettingsFile, CopiesClosingAtOnceLeaveOneCompleteFile) {
   for (const QString& name : left) {
     EXPECT_TRUE(name == "Palwick.conf" || name == "Palwick.conf.lock") << name.toStdString();
   }
+}
+
+TEST(SettingsFile, LockLeftByADeadCopyIsTakenOver) {
+  SettingsFolder folder;
+  // A lock as a copy leaves it when it is killed while saving: its process no longer runs.
+  QFile lock(folder.File() + ".lock");
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.write("2147483646\nkestrune\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  lock.close();
+  QtSettingsStore store;
+  store.WriteSetting("Palwick", "Tembrel", "Min", "5");
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(store.Flush());
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_EQ(QSettings(folder.File(), QSettings::IniFormat).value("Tembrel/Min").toString(), "5");
 }
 
 }  // namespace
