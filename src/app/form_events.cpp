@@ -20,6 +20,7 @@ void ConnectHandlers(Form1& form) {
   form.SOC.onClick = [&form] { SOC_Click(form); };
   form.EX.onClick = [&form] { EX_Click(form); };
   form.onUnload = [&form] { Form_Unload(form); };
+  form.window.onFramed = [&form] { RefitToFrame(form); };
   form.MinZ.onChange = [&form] { MinZ_Change(form); };
   form.MaxZ.onChange = [&form] { MaxZ_Change(form); };
   form.STX.onChange = [&form] { STX_Change(form); };

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "app/field_link.h"
@@ -24,6 +26,9 @@ constexpr int kClientWidth = 4215;
 constexpr int kClientHeight = 2325;
 constexpr int kCreatedLeft = 45;
 constexpr int kCreatedTop = 285;
+
+constexpr int kFrameWatchStepMs = 10;
+constexpr int kFrameWatchSteps = 200;
 
 const char* const kCaption = "Kestrune  v0.01";
 const char* const kLabel1 = "kleinste Zahl (0-xx):";
@@ -94,6 +99,8 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
   form_.onClosed = [this] { close(); };
+  // On Wayland the compositor places the window; the positions Qt reports there are made up.
+  form_.window.SetPlaceable(!QGuiApplication::platformName().startsWith("wayland"));
   form_.window.onMove = [this] {
     move(static_cast<int>(std::lround(form_.window.Left() / tppX_)),
          static_cast<int>(std::lround(form_.window.Top() / tppY_)));
@@ -110,6 +117,7 @@ FormWindow::~FormWindow() {
   form_.Frame1.onRefresh = nullptr;
   form_.onClosed = nullptr;
   form_.window.onMove = nullptr;
+  form_.window.SetPlaceable(true);
 }
 
 QRect FormWindow::Pixels(int left, int top, int width, int height) const {
@@ -268,9 +276,9 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::ReportGeometry() {
-  // Before the window is first shown the window system has not framed it yet: its outer size is
-  // then the client area's.
-  const QRect outer = frameGeometry();
+  // Until the window system has framed the window its outer size is the client area's; the frame
+  // comes after the first show (WatchForFrame).
+  const QRect outer = windowHandle() != nullptr ? windowHandle()->frameGeometry() : frameGeometry();
   WindowState state = WindowState::Normal;
   if (isMinimized()) {
     state = WindowState::Minimized;
@@ -280,6 +288,27 @@ void FormWindow::ReportGeometry() {
   form_.window.Report(static_cast<float>(outer.y()) * tppY_, static_cast<float>(outer.x()) * tppX_,
                       static_cast<float>(outer.width()) * tppX_,
                       static_cast<float>(outer.height()) * tppY_, state);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (frameWatch_ == nullptr) WatchForFrame();
+}
+
+void FormWindow::WatchForFrame() {
+  // A window manager frames the window some time after it is mapped and Qt tells nobody when; the
+  // frame is looked for until it comes, for two seconds at most (a bare X server never frames).
+  frameWatch_ = new QTimer(this);
+  frameWatch_->setInterval(kFrameWatchStepMs);
+  connect(frameWatch_, &QTimer::timeout, this, [this, ticks = 0]() mutable {
+    const bool framed = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull();
+    if (framed) {
+      ReportGeometry();
+      form_.window.Framed();
+    }
+    if (framed || ++ticks >= kFrameWatchSteps) frameWatch_->stop();
+  });
+  frameWatch_->start();
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {

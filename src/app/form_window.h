@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace kestrune {
 
@@ -38,6 +39,7 @@ class FormWindow final : public QWidget {
   void ReportGeometry();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -54,6 +56,7 @@ class FormWindow final : public QWidget {
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);
   void OnFocusChanged(QWidget* now);
+  void WatchForFrame();
 
   Form1& form_;
   float tppX_;
@@ -63,6 +66,7 @@ class FormWindow final : public QWidget {
   std::vector<std::pair<Control*, QWidget*>> controls_;  // every control that takes the focus
   std::vector<Control*> observed_;                       // the controls whose observer is ours
   QMetaObject::Connection focusConnection_;
+  QTimer* frameWatch_ = nullptr;
 };
 
 }  // namespace kestrune

@@ -13,7 +13,9 @@
 
 int main(int argc, char* argv[]) {
   kestrune::PrepareToolkit();
+  kestrune::GuardDisplayOpening();
   QApplication app(argc, argv);
+  kestrune::DisplayOpened();
 
   kestrune::SystemClock clock;
   kestrune::MtGenerator generator;

@@ -20,4 +20,10 @@ void WindowGeometry::Report(float top, float left, float width, float height, Wi
   state_ = state;
 }
 
+void WindowGeometry::Request(float top, float left) {
+  requested_ = true;
+  requestedTop_ = top;
+  requestedLeft_ = left;
+}
+
 }  // namespace kestrune

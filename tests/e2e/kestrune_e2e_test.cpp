@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <optional>
+#include <ostream>
 
 #include "e2e/x_session.h"
 
@@ -140,6 +145,136 @@ TEST_F(Kestrune, FailedSaveClosesAtOnceAndExitsWithOne) {
   ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
   EXPECT_TRUE(said[0].contains(SettingsFile())) << said[0].toStdString();
   EXPECT_TRUE(QFileInfo(SettingsFile()).isDir());
+}
+
+// Under a window manager that adds a caption and borders, the outer rectangle obeys the placement
+// rules: on a 1024 x 768 screen at 15 twips per pixel, a window whose bottom or right edge would
+// pass the screen's is pulled back (its bottom 28 pixels above the edge), the top and left edges
+// win, and a window fully on the screen stays where it was stored.
+struct FramedCase {
+  const char* name;
+  int storedTop;   // twips
+  int storedLeft;  // twips
+};
+
+std::ostream& operator<<(std::ostream& out, const FramedCase& c) {
+  return out << c.name;
+}
+
+class FramedPlacement : public ::testing::TestWithParam<FramedCase> {};
+
+struct Outer {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Outer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outer& o) {
+  return out << o.width << "x" << o.height << "+" << o.x << "+" << o.y;
+}
+
+// The client's place from the X server and the frame the window manager put around it.
+std::optional<Outer> OuterRectangle(XSession& x, const QString& window) {
+  const auto info = x.Run("xwininfo", {"-id", window});
+  const auto extents = x.Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+  if (!info || !extents || !extents->contains("=")) return std::nullopt;
+  auto field = [&](const char* name) {
+    const QRegularExpression pattern(QString(name) + ":\\s*(-?\\d+)");
+    return pattern.match(QString::fromLatin1(*info)).captured(1).toInt();
+  };
+  const QStringList frame = QString::fromLatin1(*extents).section('=', 1).split(',');
+  if (frame.size() != 4) return std::nullopt;
+  const int left = frame[0].trimmed().toInt(), right = frame[1].trimmed().toInt();
+  const int top = frame[2].trimmed().toInt(), bottom = frame[3].trimmed().toInt();
+  return Outer{field("Absolute upper-left X") - left, field("Absolute upper-left Y") - top,
+               field("Width") + left + right, field("Height") + top + bottom};
+}
+
+TEST_P(FramedPlacement, OuterRectangleFollowsThePlacementRules) {
+  const FramedCase& c = GetParam();
+  XSession x;
+  ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+  ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
+  {
+    QSettings stored(x.ConfigHome() + "/Palwick.conf", QSettings::IniFormat);
+    stored.setValue("Tembrel/WinTop", c.storedTop);
+    stored.setValue("Tembrel/WinLeft", c.storedLeft);
+  }
+  QProcess program;
+  x.Start(program, KESTRUNE_BINARY);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  const QString window = x.WaitForWindow(kTitle);
+  ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+
+  std::optional<Outer> outer;
+  Outer expected;
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QThread::msleep(50);
+    outer = OuterRectangle(x, window);
+    if (!outer) continue;
+    ASSERT_GT(outer->height, 155) << "the window manager drew no frame";
+    // The rules, in pixels, for the outer size the window manager gave it.
+    expected = {c.storedLeft / 15, c.storedTop / 15, outer->width, outer->height};
+    if (expected.y + expected.height > 768) expected.y = 768 - expected.height - 28;
+    if (expected.x + expected.width > 1024) expected.x = 1024 - expected.width;
+    expected.y = std::max(expected.y, 0);
+    expected.x = std::max(expected.x, 0);
+  } while ((!outer || !(*outer == expected)) && clock.elapsed() < 3000);
+  ASSERT_TRUE(outer.has_value());
+  EXPECT_EQ(*outer, expected);
+
+  ASSERT_TRUE(x.Keys(window, {"Escape"}));
+  ASSERT_TRUE(program.waitForFinished(2000));
+  EXPECT_EQ(program.exitCode(), 0);
+  QSettings saved(x.ConfigHome() + "/Palwick.conf", QSettings::IniFormat);
+  EXPECT_EQ(saved.value("Tembrel/WinTop").toInt(), expected.y * 15) << "saved as it stands";
+  EXPECT_EQ(saved.value("Tembrel/WinLeft").toInt(), expected.x * 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openbox, FramedPlacement,
+                         ::testing::Values(FramedCase{"BottomOnePixelPastTheEdge", 8895, 1500},
+                                           FramedCase{"FarBelow", 99999, 1500},
+                                           FramedCase{"FarRight", 3000, 99999},
+                                           FramedCase{"Negative", -300, -300},
+                                           FramedCase{"OnScreen", 3000, 1500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
+  for (const char* display : {"", ":97"}) {
+    SCOPED_TRACE(std::string("DISPLAY=") + display);
+    QTemporaryDir home;
+    const QByteArray stored = "[Tembrel]\nMin=5\n";
+    {
+      QFile file(home.filePath("Palwick.conf"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(stored);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    if (*display != '\0') environment.insert("DISPLAY", display);
+    environment.insert("XDG_CONFIG_HOME", home.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());  // where a core file would land
+    program.start(KESTRUNE_BINARY);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "it aborted";
+    EXPECT_EQ(program.exitCode(), 1);
+    const QStringList said = QString::fromLocal8Bit(program.readAllStandardError())
+                                 .split('\n', Qt::SkipEmptyParts)
+                                 .filter(QRegularExpression("^(kestrune: |This application)"));
+    ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].startsWith("kestrune: cannot open display")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(*display != '\0' ? display : "DISPLAY not set"))
+        << said[0].toStdString();
+    EXPECT_TRUE(QDir(home.path()).entryList({"core*"}, QDir::Files).isEmpty());
+    QFile file(home.filePath("Palwick.conf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+  }
 }
 
 }  // namespace

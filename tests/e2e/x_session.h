@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <optional>
 
 namespace kestrune::testing {
@@ -25,6 +26,8 @@ class XSession {
     environment_.insert("XDG_CONFIG_HOME", config_.path());
   }
   ~XSession() {
+    windowManager_.terminate();
+    windowManager_.waitForFinished(5000);
     server_.terminate();
     server_.waitForFinished(5000);
   }
@@ -48,6 +51,18 @@ class XSession {
       return std::nullopt;
     }
     return process.readAllStandardOutput().trimmed();
+  }
+
+  /// Starts a window manager that frames windows (openbox) and waits until it runs.
+  bool StartWindowManager() {
+    Start(windowManager_, "openbox", {"--sm-disable"});
+    if (!windowManager_.waitForStarted(5000)) return false;
+    for (int i = 0; i < 100; ++i) {
+      const auto check = Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+      if (check && check->contains("window id")) return true;
+      QThread::msleep(50);
+    }
+    return false;
   }
 
   /// Starts a program on this display in the background.
@@ -78,6 +93,7 @@ class XSession {
 
  private:
   QProcess server_;
+  QProcess windowManager_;
   QString display_;
   QTemporaryDir config_;
   QProcessEnvironment environment_;

@@ -112,5 +112,71 @@ TEST(Placement, NothingMovesUnlessTheWindowIsNormal) {
   EXPECT_EQ(f.store.readKeys.front(), "Min") << "the position keys are not even read";
 }
 
+// Placed with the client size before the window manager framed it, then framed: the outer
+// rectangle ends where the rules put a window of the outer size.
+struct FrameCase {
+  const char* name;
+  std::map<std::string, std::string> stored;
+  float top;
+  float left;
+  int moves;  // after the frame came
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameCase& c) {
+  return out << c.name;
+}
+
+class RefitTest : public ::testing::TestWithParam<FrameCase> {};
+
+// A client area of 281 x 155 pixels; the frame adds a 20-pixel caption and 1-pixel borders.
+constexpr float kClientW = 281 * 15;
+constexpr float kClientH = 155 * 15;
+constexpr float kOuterW = 283 * 15;
+constexpr float kOuterH = 176 * 15;
+
+TEST_P(RefitTest, PullsBackWithTheOuterSize) {
+  const FrameCase& c = GetParam();
+  FormFixture f;
+  f.store.values = c.stored;
+  f.form.window.Report(0, 0, kClientW, kClientH, WindowState::Normal);
+  Form_Load(f.form);
+  f.form.window.Report(f.form.window.Top(), f.form.window.Left(), kOuterW, kOuterH,
+                       WindowState::Normal);
+  int moves = 0;
+  f.form.window.onMove = [&] { ++moves; };
+  f.form.window.Framed();
+  EXPECT_EQ(f.form.window.Top(), c.top);
+  EXPECT_EQ(f.form.window.Left(), c.left);
+  EXPECT_EQ(moves, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefitTest,
+    ::testing::Values(
+        FrameCase{"OnScreenStays", {{"WinTop", "3000"}, {"WinLeft", "1500"}}, 3000, 1500, 0},
+        FrameCase{"OuterBottomOnePixelPast", {{"WinTop", "8895"}}, 564 * 15, 480, 1},
+        FrameCase{"ClientBottomPastTooPullsToTheOuterRule", {{"WinTop", "9600"}}, 564 * 15, 480, 1},
+        FrameCase{"FarRight", {{"WinLeft", "99999"}}, 480, 741 * 15, 1},
+        FrameCase{"NegativeStaysAtZero", {{"WinTop", "-300"}, {"WinLeft", "-300"}}, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Placement, WhereTheWindowCannotBePlacedTheStoredPlaceIsNeitherUsedNorWritten) {
+  FormFixture f;
+  f.store.values = {{"WinTop", "3000"}, {"WinLeft", "6000"}};
+  f.form.window.SetPlaceable(false);
+  f.form.window.Report(-450, -45, kWindowW, kWindowH, WindowState::Normal);
+  int moves = 0;
+  f.form.window.onMove = [&] { ++moves; };
+  Form_Load(f.form);
+  f.form.window.Framed();
+  EXPECT_EQ(moves, 0);
+  f.store.writes.clear();
+  f.form.Unload();
+  ASSERT_EQ(f.store.writes.size(), 5U) << "the five inputs only";
+  EXPECT_EQ(f.store.writes[0].first, "Min");
+  EXPECT_EQ(f.store.values["WinTop"], "3000");
+  EXPECT_EQ(f.store.values["WinLeft"], "6000");
+}
+
 }  // namespace
 }  // namespace kestrune
