@@ -3,15 +3,28 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Everything the build, the tests, the program and its packaging need, as Debian 12 packages.
-KESTRUNE_PACKAGES=(
+# What building and starting the program need, as Debian 12 packages; without a display,
+# scripts/run shows it on a virtual one (Xvfb) and takes a picture of it.
+BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev dpkg-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev
-  fonts-liberation
-  clang libclang-rt-14-dev
+  qt6-base-dev libgl-dev
+  fonts-liberation qt6-translations-l10n
+  xvfb xauth xdotool imagemagick
 )
+
+# What the tests add: GoogleTest, the window managers and compositor the end-to-end tests run
+# under, the accessibility bus and screen reader, the linters and the package checkers.
+TEST_PACKAGES=(
+  googletest libgtest-dev libgmock-dev
+  x11-utils openbox weston qt6-wayland
+  at-spi2-core orca dbus-x11
+  clang-format clang-tidy
+  dpkg-dev lintian desktop-file-utils appstream
+)
+
+# The fuzzers are built with clang and its libFuzzer; the benchmarks with Google Benchmark.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev valgrind)
 
 # Installs the missing packages: apt-get update once, then one install; nothing when all are there.
 ensure_packages() {
@@ -31,11 +44,12 @@ ensure_packages() {
   else
     echo "Installing ${missing[*]}." >&2
   fi
-  "${sudo[@]}" apt-get update -qq
+  if [ -z "${KESTRUNE_APT_UPDATED:-}" ]; then
+    "${sudo[@]}" apt-get update -qq
+    export KESTRUNE_APT_UPDATED=1
+  fi
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 }
-
-ensure_all_packages() { ensure_packages "${KESTRUNE_PACKAGES[@]}"; }
 
 jobs_count() { nproc 2>/dev/null || echo 2; }

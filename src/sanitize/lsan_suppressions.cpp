@@ -6,5 +6,7 @@ extern "C" const char* __lsan_default_suppressions();  // NOLINT(bugprone-reserv
 extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
   return
       // libdbus: the session bus connection that Qt's platform theme opens is never freed.
-      "leak:libdbus-1.so\n";
+      "leak:libdbus-1.so\n"
+      // libwayland-client: proxies of Qt's Wayland platform plugin that outlive the connection.
+      "leak:libwayland-client.so\n";
 }
