@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # scripts/run shows it on a virtual one (Xvfb) and takes a picture of it.
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev dpkg-dev
   fonts-liberation qt6-translations-l10n
   xvfb xauth xdotool imagemagick
 )

@@ -30,7 +30,7 @@ constexpr int kCreatedTop = 285;
 constexpr int kFrameWatchStepMs = 10;
 constexpr int kFrameWatchSteps = 200;
 
-const char* const kCaption = "Kestrune  v0.01";
+const char* const kCaption = "Kestrune  v" KESTRUNE_VERSION;
 const char* const kLabel1 = "kleinste Zahl (0-xx):";
 const char* const kLabel2 = "größte Zahl (xx-99):";
 const char* const kLabel3 = "Anzahl der Zahlen:";

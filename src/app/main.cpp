@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "app/form_events.h"
 #include "app/form_window.h"
 #include "app/qt_beeper.h"
@@ -12,10 +15,20 @@
 #include "runtime/system_clock.h"
 
 int main(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const kestrune::CommandLineOutcome command = kestrune::ReadCommandLine(arguments);
+  if (command.exitStatus) {
+    std::fputs(command.out.toLocal8Bit().constData(), stdout);
+    std::fputs(command.err.toLocal8Bit().constData(), stderr);
+    return *command.exitStatus;
+  }
+
   kestrune::PrepareToolkit();
   kestrune::GuardDisplayOpening();
   QApplication app(argc, argv);
   kestrune::DisplayOpened();
+  kestrune::LoadGermanTranslations();
 
   kestrune::SystemClock clock;
   kestrune::MtGenerator generator;

@@ -61,7 +61,21 @@ bool QtSettingsStore::Flush() {
   std::vector<std::pair<QString, QVariant>> values;
   values.reserve(written_.size());
   for (const auto& [path, text] : written_) values.emplace_back(path, text);
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+  // The registry and the preferences system are no files of ours: Qt writes them.
+  SaveOutcome outcome;
+  {
+    QSettings native(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(app_),
+                     QString());
+    for (const auto& [path, value] : values) native.setValue(path, value);
+    native.sync();
+    outcome.saved = native.status() == QSettings::NoError;
+    outcome.file = file_;
+    outcome.problem = "the store refused the write";
+  }
+#else
   const SaveOutcome outcome = SaveSettingsFile(file_, values);
+#endif
   if (!outcome.damagedCopy.isEmpty()) {
     std::fprintf(stderr,
                  "kestrune: the settings in %s could not be read in full; the old file was kept "

@@ -1,8 +1,11 @@
 #include "app/toolkit.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +44,16 @@ void PrepareToolkit() {
   // frame repaints many times within one draw, and for so small a window sending the pixels is
   // cheaper than that wait. A user's own setting wins.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+QTranslator* LoadGermanTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;  // without Qt's translations installed, Qt's texts stay English
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(translator);
+  return translator;
 }
 
 void GuardDisplayOpening() {

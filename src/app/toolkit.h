@@ -1,9 +1,16 @@
 #pragma once
 
+class QTranslator;
+
 namespace kestrune {
 
 /// Toolkit settings the window relies on; call before the QApplication is made.
 void PrepareToolkit();
+
+/// Qt's own German texts (the text boxes' menu, the message box's button), whatever the locale:
+/// the whole window is German. Gives the translator installed, or null when Qt's translations are
+/// not installed.
+QTranslator* LoadGermanTranslations();
 
 /// From here until DisplayOpened, the toolkit's messages are held back, and a failure to open the
 /// display (which Qt treats as fatal, with an abort and advice to reinstall) ends the program with

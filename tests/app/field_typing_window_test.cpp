@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <QTranslator>
 #include <string>
 
+#include "app/toolkit.h"
 #include "support/typing_cases.h"
 #include "support/window_fixture.h"
 
@@ -146,6 +148,37 @@ TEST(FieldWindow, ContextMenuPasteGoesThroughTheHandler) {
   ASSERT_TRUE(pasted);
   EXPECT_EQ(edit->text(), "10");
   EXPECT_EQ(f.form.STX.Text(), "10");
+  EXPECT_EQ(f.beeper.beeps, 1);
+}
+
+TEST(FieldWindow, ContextMenuIsGermanAndItsPasteGoesThroughTheHandler) {
+  QTranslator* german = LoadGermanTranslations();
+  ASSERT_NE(german, nullptr) << "Qt's German translations are not installed";
+  WindowFixture f;
+  auto* edit = f.Find<QLineEdit>("MinZ");
+  edit->setFocus();
+  edit->selectAll();
+  QApplication::clipboard()->setText("123");
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+      texts << action->text().section('\t', 0, 0).remove('&');
+      if (texts.back() == "Einfügen") paste = action;
+    }
+    if (paste != nullptr) paste->trigger();
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edit, &event);
+  QCoreApplication::removeTranslator(german);
+  delete german;
+  EXPECT_TRUE(texts.contains("Rückgängig")) << texts.join(", ").toStdString();
+  EXPECT_TRUE(texts.contains("Einfügen")) << texts.join(", ").toStdString();
+  EXPECT_EQ(f.form.MinZ.Text(), "12") << "the paste went through the handler";
+  EXPECT_EQ(edit->text(), "12");
   EXPECT_EQ(f.beeper.beeps, 1);
 }
 

@@ -277,6 +277,36 @@ TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
   }
 }
 
+TEST(CommandLine, AnswersWithoutADisplay) {
+  struct Case {
+    QStringList arguments;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  for (const Case& c : {Case{{"--help"}, 0, "Aufruf: kestrune [Optionen]", ""},
+                        Case{{"-v"}, 0, "kestrune 0.01\n", ""},
+                        Case{{"--bogus"}, 2, "", "kestrune: unbekannte Option"}}) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(KESTRUNE_BINARY, c.arguments);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), c.status);
+    const QByteArray out = program.readAllStandardOutput();
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_TRUE(out.startsWith(c.out)) << out.toStdString();
+    EXPECT_TRUE(err.startsWith(c.err)) << err.toStdString();
+    if (c.status == 2) {
+      EXPECT_TRUE(err.contains("\nAufruf: kestrune")) << err.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrune
 
