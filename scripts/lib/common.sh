@@ -15,7 +15,7 @@ BUILD_PACKAGES=(
 # What the tests add: GoogleTest, the window managers and compositor the end-to-end tests run
 # under, the accessibility bus and screen reader, the linters and the package checkers.
 TEST_PACKAGES=(
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev qt6-base-private-dev
   x11-utils openbox weston qt6-wayland
   at-spi2-core orca dbus-x11
   clang-format clang-tidy

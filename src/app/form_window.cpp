@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/accessibility.h"
 #include "app/field_link.h"
 #include "app/qt_text.h"
 #include "form/form1.h"
@@ -50,6 +51,7 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
       tppY_(tppY > 0 ? tppY : 15) {
   setWindowTitle(kCaption);
   setWindowIcon(QIcon(":/kestrune.png"));
+  SetAccessibleRole(this, QAccessible::Window);  // before anything asks for its interface
   setAccessibleName(kCaption);
   // Small enough that "kleinste Zahl (0-xx):" fits its 1425 twips.
   QFont font("Arial");
@@ -77,6 +79,7 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
 
   QPushButton* ok = AddButton("OK", kDraw, form_.OK, Pixels(150, 240, 1215, 405));
   ok->setDefault(true);
+  ok_ = ok;
   QPushButton* so = AddButton("SO", kSort, form_.SO, Pixels(1440, 240, 1215, 405));
   QPushButton* ex = AddButton("EX", kExit, form_.EX, Pixels(2730, 240, 1215, 405));
 
@@ -106,6 +109,7 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
          static_cast<int>(std::lround(form_.window.Top() / tppY_)));
   };
   ReportGeometry();
+  UpdateAccessibleTexts();
 }
 
 FormWindow::~FormWindow() {
@@ -134,6 +138,7 @@ QFrame* FormWindow::AddFrame(const char* name, int left, int top, int width, int
   frame->setObjectName(name);
   frame->setGeometry(Pixels(left, top, width, height));
   frame->setFocusPolicy(Qt::NoFocus);
+  SetAccessibleRole(frame, QAccessible::Grouping);
   return frame;
 }
 
@@ -143,20 +148,45 @@ void FormWindow::AddSlots() {
     Label& slot = form_.Z[i];
     auto* label = new QLabel(ToQt(slot.Caption()), frames_[0]);
     label->setObjectName(QString("Z%1").arg(i));
-    label->setAccessibleName(QString("Zahl %1").arg(i + 1));
+    label->setAccessibleName(SlotSpeech(i, slot.Caption()));
     label->setGeometry(Pixels(150 + 390 * i, 210, 315, 255));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(slotFont);
     label->setEnabled(slot.Enabled());
     observed_.push_back(&slot);
-    slot.SetObserver([&slot, label](Property) {
+    slot.SetObserver([this, &slot, label](Property) {
       label->setText(ToQt(slot.Caption()));
       label->setEnabled(slot.Enabled());
+      ScheduleAccessibleUpdate();
     });
+    slots_[i] = label;
   }
   // Opaque, so that its immediate repaint during a draw need not paint the window beneath it.
   frames_[0]->setAutoFillBackground(true);
   form_.Frame1.onRefresh = [this] { frames_[0]->repaint(); };
+}
+
+void FormWindow::ScheduleAccessibleUpdate() {
+  // During a draw no events run, so the slots' names and the series are told once, when it ends,
+  // not for every rolling pass; outside a draw, as soon as the handler that changed them returns.
+  if (accessibleUpdatePending_) return;
+  accessibleUpdatePending_ = true;
+  QTimer::singleShot(0, this, [this] { UpdateAccessibleTexts(); });
+}
+
+void FormWindow::UpdateAccessibleTexts() {
+  accessibleUpdatePending_ = false;
+  std::vector<std::string> captions;
+  for (int i = 0; i < Form1::kSlots; ++i) {
+    const std::string& caption = form_.Z[i].Caption();
+    captions.push_back(caption);
+    const QString name = SlotSpeech(i, caption);
+    if (slots_[i]->accessibleName() != name) slots_[i]->setAccessibleName(name);
+  }
+  // The series is read out with OK whenever the focus comes to it, as after every draw.
+  const QString series = SeriesSpeech(captions);
+  if (frames_[0]->accessibleName() != series) frames_[0]->setAccessibleName(series);
+  if (ok_->accessibleDescription() != series) ok_->setAccessibleDescription(series);
 }
 
 QLabel* FormWindow::AddLabel(const char* name, const char* text, QRect place) {
@@ -216,12 +246,15 @@ void FormWindow::BindButton(Button& button, QPushButton* widget) {
   widget->setEnabled(button.Enabled());
   controls_.emplace_back(&button, widget);
   observed_.push_back(&button);
-  button.SetObserver([&button, widget](Property property) {
+  button.SetObserver([this, &button, widget](Property property) {
     if (property == Property::Focus) {
       widget->setFocus(Qt::OtherFocusReason);
-    } else {
-      widget->setEnabled(button.Enabled());
+      return;
     }
+    // Qt passes the focus of a button it disables on to the next control, which a screen reader
+    // would announce; it rests on the window instead until the form state moves it.
+    if (!button.Enabled() && widget->hasFocus()) setFocus(Qt::OtherFocusReason);
+    widget->setEnabled(button.Enabled());
   });
   connect(widget, &QPushButton::clicked, this, [&button] { button.Press(); });
 }
@@ -265,6 +298,10 @@ bool FormWindow::focusNextPrevChild(bool next) {
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // A held Enter draws once: the key's repeats, which pile up while a draw runs no events,
+    // are dropped until it is released.
+    if (event->isAutoRepeat() && enterHeld_) return;
+    enterHeld_ = true;
     form_.OK.Press();  // does nothing while OK is disabled
     return;
   }
@@ -273,6 +310,13 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    enterHeld_ = false;
+  }
+  QWidget::keyReleaseEvent(event);
 }
 
 void FormWindow::ReportGeometry() {

@@ -41,6 +41,7 @@ class FormWindow final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -57,6 +58,8 @@ class FormWindow final : public QWidget {
   void BindButton(Button& button, QPushButton* widget);
   void OnFocusChanged(QWidget* now);
   void WatchForFrame();
+  void ScheduleAccessibleUpdate();
+  void UpdateAccessibleTexts();
 
   Form1& form_;
   float tppX_;
@@ -67,6 +70,10 @@ class FormWindow final : public QWidget {
   std::vector<Control*> observed_;                       // the controls whose observer is ours
   QMetaObject::Connection focusConnection_;
   QTimer* frameWatch_ = nullptr;
+  std::array<QLabel*, 10> slots_{};
+  QPushButton* ok_ = nullptr;
+  bool accessibleUpdatePending_ = false;
+  bool enterHeld_ = false;  // Enter is down: its repeats draw nothing
 };
 
 }  // namespace kestrune

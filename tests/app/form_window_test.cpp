@@ -138,7 +138,6 @@ TEST(FormWindow, ControlsHaveAccessibleNames) {
   EXPECT_EQ(f.Find("MaxZ")->accessibleName(), "größte Zahl (xx-99):");
   EXPECT_EQ(f.Find("STX")->accessibleName(), "Anzahl der Zahlen:");
   EXPECT_FALSE(f.Find("SOC")->accessibleName().isEmpty());
-  EXPECT_EQ(f.Find("Z0")->accessibleName(), "Zahl 1");
   // What a screen reader is told, through Qt's accessibility interfaces.
   auto spoken = [&](const char* name) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.Find(name));
@@ -297,6 +296,9 @@ TEST(FormWindow, ErrorMessageShowsTitleAndPromptUnchanged) {
     buttons = static_cast<int>(box->buttons().size());
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_FALSE(f.Find("OK")->isEnabled()) << "OK stays disabled while the message is open";
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::AlertMessage) << "read out as an alert";
     box->accept();
   });
   f.form.OK.Press();

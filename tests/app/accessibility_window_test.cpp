@@ -1,0 +1,196 @@
+// The window as a screen reader sees it, through Qt's accessibility interfaces.
+#include <QtGui/private/qguiapplication_p.h>
+#include <gtest/gtest.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/accessibility.h"
+#include "support/window_fixture.h"
+
+namespace kestrune {
+namespace {
+
+using testing::WindowFixture;
+
+QString Spoken(QWidget* widget, QAccessible::Text text = QAccessible::Name) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face != nullptr ? face->text(text) : QString("?");
+}
+
+struct SlotCase {
+  const char* name;
+  const char* caption;
+  const char* spoken;
+};
+
+std::ostream& operator<<(std::ostream& out, const SlotCase& c) {
+  return out << c.name;
+}
+
+class SlotSpeechTest : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(SlotSpeechTest, NameCarriesWhatTheSlotShows) {
+  const SlotCase& c = GetParam();
+  WindowFixture f;
+  f.form.Z[2].SetCaption(c.caption);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Spoken(f.Find("Z2")).toStdString(), c.spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SlotSpeechTest,
+                         ::testing::Values(SlotCase{"Number", "42", "Zahl 3: 42"},
+                                           SlotCase{"NothingDrawnYet", "00", "Zahl 3: 00"},
+                                           SlotCase{"OutsideTheCount", "__", "Zahl 3: leer"},
+                                           SlotCase{"Negative", "-5", "Zahl 3: -5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Accessibility, CountChangeAndSortAreToldAtOnce) {
+  WindowFixture f;
+  f.form.STX.SetText("3");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Spoken(f.Find("Z0")), "Zahl 1: 00");
+  EXPECT_EQ(Spoken(f.Find("Z3")), "Zahl 4: leer");
+  EXPECT_EQ(Spoken(f.Find("OK"), QAccessible::Description), "Gezogen: 00, 00, 00");
+  f.form.Z[0].SetCaption("42");
+  f.form.Z[1].SetCaption("07");
+  f.form.SO.Press();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Spoken(f.Find("Z0")), "Zahl 1: 00");
+  EXPECT_EQ(Spoken(f.Find("Z2")), "Zahl 3: 42");
+  EXPECT_EQ(Spoken(f.Find("Frame1")), "Gezogen: 00, 07, 42");
+  f.form.STX.SetText("0");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Spoken(f.Find("OK"), QAccessible::Description), "Gezogen: keine");
+}
+
+TEST(Accessibility, GroupsAreGroupingsAndTheWindowAWindow) {
+  WindowFixture f;
+  for (const char* frame : {"Frame1", "Frame2", "Frame3"}) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.Find(frame));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Grouping) << frame;
+  }
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Kestrune  v0.01");
+  // The controls stay reachable below their groups.
+  QAccessibleInterface* buttons = QAccessible::queryAccessibleInterface(f.Find("Frame3"));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_GE(buttons->childCount(), 4);
+}
+
+// What reaches the accessibility bus while the test runs.
+struct BusRecorder {
+  struct Event {
+    QAccessible::Event type;
+    QObject* object;
+    bool whileDrawing;
+  };
+  static inline std::vector<Event> events;
+  static inline const Form1* form = nullptr;
+  static void Handler(QAccessibleEvent* event) {
+    events.push_back({event->type(), event->object(), form != nullptr && !form->OK.Enabled()});
+  }
+  explicit BusRecorder(const Form1& watched) {
+    events.clear();
+    form = &watched;
+    QAccessible::installUpdateHandler(Handler);
+    // What a screen reader's arrival does: Qt tells the bus only while accessibility is active.
+    Platform()->setActive(true);
+  }
+  ~BusRecorder() {
+    Platform()->setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+    form = nullptr;
+  }
+  static QPlatformAccessibility* Platform() {
+    return QGuiApplicationPrivate::platformIntegration()->accessibility();
+  }
+  int Count(QAccessible::Event type, const QObject* object) const {
+    int n = 0;
+    for (const Event& event : events) n += event.type == type && event.object == object;
+    return n;
+  }
+};
+
+TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
+  WindowFixture f;
+  f.form.STX.SetText("5");
+  QCoreApplication::processEvents();
+  BusRecorder bus(f.form);
+  f.generator.script = {0.05F, 0.45F, 0.25F, 0.85F, 0.65F, 0.95F};  // 5 numbers, several passes
+  f.form.OK.Press();
+  ASSERT_GT(f.generator.calls, 6U) << "the draw rolled";
+  QCoreApplication::processEvents();
+  for (const auto& event : BusRecorder::events) {
+    const bool told =
+        event.type == QAccessible::NameChanged || event.type == QAccessible::DescriptionChanged;
+    EXPECT_FALSE(told && event.whileDrawing)
+        << "a name or the series was told during the rolling passes";
+  }
+  EXPECT_EQ(bus.Count(QAccessible::DescriptionChanged, f.Find("OK")), 1);
+  int slotNames = 0;
+  for (int i = 0; i < 10; ++i) {
+    slotNames += bus.Count(QAccessible::NameChanged, f.Find(("Z" + std::to_string(i)).c_str()));
+  }
+  EXPECT_LE(slotNames, 5) << "each slot at most once per draw";
+  EXPECT_TRUE(Spoken(f.Find("OK"), QAccessible::Description).startsWith("Gezogen: "));
+}
+
+TEST(Accessibility, NoOtherControlTakesTheFocusDuringADraw) {
+  WindowFixture f;
+  ASSERT_EQ(QApplication::focusWidget(), f.Find("OK"));
+  std::vector<QWidget*> focused;
+  const auto connection = QObject::connect(qApp, &QApplication::focusChanged,
+                                           [&](QWidget*, QWidget* now) { focused.push_back(now); });
+  QTest::keyClick(&f.window, Qt::Key_Return);
+  QObject::disconnect(connection);
+  ASSERT_NE(f.Captions(), std::vector<std::string>(10, "00")) << "nothing was drawn";
+  for (QWidget* now : focused) {
+    EXPECT_TRUE(now == &f.window || now == f.Find("OK"))
+        << "the focus went to " << (now ? now->objectName().toStdString() : "nothing");
+  }
+  EXPECT_EQ(QApplication::focusWidget(), f.Find("OK"));
+  EXPECT_TRUE(f.Find("OK")->isEnabled());
+}
+
+TEST(Accessibility, HeldEnterDrawsOnceUntilReleased) {
+  WindowFixture f;
+  int draws = 0;
+  const auto onClick = f.form.OK.onClick;
+  f.form.OK.onClick = [&] {
+    ++draws;
+    onClick();
+  };
+  // A press and the repeats the X server sent while that draw ran, all waiting in the queue.
+  QCoreApplication::postEvent(&f.window,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+  for (int i = 0; i < 25; ++i) {
+    QCoreApplication::postEvent(&f.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
+                                                         Qt::NoModifier, QString(), true));
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(draws, 1);
+  // Released, then pressed again: a new draw.
+  QTest::keyRelease(&f.window, Qt::Key_Return);
+  QTest::keyPress(&f.window, Qt::Key_Return);
+  EXPECT_EQ(draws, 2);
+  // Esc pressed while a draw ran still closes the window afterwards.
+  QCoreApplication::postEvent(&f.window,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.form.Unloaded());
+}
+
+}  // namespace
+}  // namespace kestrune
