@@ -1,5 +1,6 @@
 #include "app/form_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@ constexpr int kCreatedTop = 285;
 
 constexpr int kFrameWatchStepMs = 10;
 constexpr int kFrameWatchSteps = 200;
+constexpr int kRefocusDelayMs = 100;  // long enough for a screen reader to take in a draw's end
 
 const char* const kCaption = "Kestrune  v" KESTRUNE_VERSION;
 const char* const kLabel1 = "kleinste Zahl (0-xx):";
@@ -248,7 +250,7 @@ void FormWindow::BindButton(Button& button, QPushButton* widget) {
   observed_.push_back(&button);
   button.SetObserver([this, &button, widget](Property property) {
     if (property == Property::Focus) {
-      widget->setFocus(Qt::OtherFocusReason);
+      ReturnFocus(button, widget);
       return;
     }
     // Qt passes the focus of a button it disables on to the next control, which a screen reader
@@ -257,6 +259,22 @@ void FormWindow::BindButton(Button& button, QPushButton* widget) {
     widget->setEnabled(button.Enabled());
   });
   connect(widget, &QPushButton::clicked, this, [&button] { button.Press(); });
+}
+
+void FormWindow::ReturnFocus(const Control& control, QWidget* widget) {
+  // After a draw the focus comes back to OK from the window, where it rested. A screen reader
+  // reads OK and the new series out only when it sees the focus arrive, which it does not when it
+  // gets both moves in one burst; so while one listens, the focus comes back a moment later.
+  if (QApplication::focusWidget() != this || !QAccessible::isActive()) {
+    widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QTimer::singleShot(kRefocusDelayMs, widget, [this, &control, widget] {
+    // Unless the user moved the focus meanwhile.
+    if (QApplication::focusWidget() == this && form_.Focused() == &control) {
+      widget->setFocus(Qt::OtherFocusReason);
+    }
+  });
 }
 
 void FormWindow::OnFocusChanged(QWidget* now) {

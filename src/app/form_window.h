@@ -57,6 +57,7 @@ class FormWindow final : public QWidget {
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);
   void OnFocusChanged(QWidget* now);
+  void ReturnFocus(const Control& control, QWidget* widget);
   void WatchForFrame();
   void ScheduleAccessibleUpdate();
   void UpdateAccessibleTexts();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -148,20 +149,27 @@ TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
 }
 
 TEST(Accessibility, NoOtherControlTakesTheFocusDuringADraw) {
-  WindowFixture f;
-  ASSERT_EQ(QApplication::focusWidget(), f.Find("OK"));
-  std::vector<QWidget*> focused;
-  const auto connection = QObject::connect(qApp, &QApplication::focusChanged,
-                                           [&](QWidget*, QWidget* now) { focused.push_back(now); });
-  QTest::keyClick(&f.window, Qt::Key_Return);
-  QObject::disconnect(connection);
-  ASSERT_NE(f.Captions(), std::vector<std::string>(10, "00")) << "nothing was drawn";
-  for (QWidget* now : focused) {
-    EXPECT_TRUE(now == &f.window || now == f.Find("OK"))
-        << "the focus went to " << (now ? now->objectName().toStdString() : "nothing");
+  for (const bool listening : {false, true}) {
+    SCOPED_TRACE(listening ? "a screen reader listens" : "nobody listens");
+    WindowFixture f;
+    ASSERT_EQ(QApplication::focusWidget(), f.Find("OK"));
+    std::optional<BusRecorder> bus;
+    if (listening) bus.emplace(f.form);
+    std::vector<QWidget*> focused;
+    const auto connection = QObject::connect(
+        qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused.push_back(now); });
+    QTest::keyClick(&f.window, Qt::Key_Return);
+    // For a screen reader the focus comes back to OK a moment after the draw.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f.Find("OK"); }));
+    QObject::disconnect(connection);
+    ASSERT_NE(f.Captions(), std::vector<std::string>(10, "00")) << "nothing was drawn";
+    for (QWidget* now : focused) {
+      EXPECT_TRUE(now == &f.window || now == f.Find("OK"))
+          << "the focus went to " << (now ? now->objectName().toStdString() : "nothing");
+    }
+    EXPECT_TRUE(f.Find("OK")->isEnabled());
+    EXPECT_TRUE(f.form.OK.HasFocus());
   }
-  EXPECT_EQ(QApplication::focusWidget(), f.Find("OK"));
-  EXPECT_TRUE(f.Find("OK")->isEnabled());
 }
 
 TEST(Accessibility, HeldEnterDrawsOnceUntilReleased) {

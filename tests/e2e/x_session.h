@@ -35,6 +35,8 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   bool Ready() const { return display_.size() > 1; }
+  /// Sets a variable for every program started from here on.
+  void SetVariable(const QString& name, const QString& value) { environment_.insert(name, value); }
   QString ConfigHome() const { return config_.path(); }
   const QProcessEnvironment& Environment() const { return environment_; }
 
@@ -81,6 +83,13 @@ class XSession {
   /// Real key presses (XTEST) into the given window, which first takes the input focus.
   bool Keys(const QString& window, const QStringList& keys) {
     if (!Run("xdotool", {"windowfocus", "--sync", window})) return false;
+    QStringList arguments{"key", "--delay", "30"};
+    arguments += keys;
+    return Run("xdotool", arguments).has_value();
+  }
+
+  /// Real key presses into whichever window has the input focus.
+  bool Type(const QStringList& keys) {
     QStringList arguments{"key", "--delay", "30"};
     arguments += keys;
     return Run("xdotool", arguments).has_value();
