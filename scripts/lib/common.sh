@@ -16,7 +16,7 @@ BUILD_PACKAGES=(
 # under, the accessibility bus and screen reader, the linters and the package checkers.
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev qt6-base-private-dev
-  x11-utils openbox weston qt6-wayland
+  x11-utils openbox weston qt6-wayland fonts-dejavu-core
   at-spi2-core orca dbus-x11
   clang-format clang-tidy
   dpkg-dev lintian desktop-file-utils appstream

@@ -6,11 +6,15 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -18,6 +22,7 @@
 #include "app/accessibility.h"
 #include "app/field_link.h"
 #include "app/qt_text.h"
+#include "app/window_font.h"
 #include "form/form1.h"
 
 namespace kestrune {
@@ -31,7 +36,10 @@ constexpr int kCreatedTop = 285;
 
 constexpr int kFrameWatchStepMs = 10;
 constexpr int kFrameWatchSteps = 200;
-constexpr int kRefocusDelayMs = 100;  // long enough for a screen reader to take in a draw's end
+constexpr int kRefocusDelayMs = 100;
+constexpr qreal kWindowFontSize = 7.5;  // points, where the captions fit
+constexpr qreal kSlotFontSize =
+    12;  // points, bold  // long enough for a screen reader to take in a draw's end
 
 const char* const kCaption = "Kestrune  v" KESTRUNE_VERSION;
 const char* const kLabel1 = "kleinste Zahl (0-xx):";
@@ -43,6 +51,14 @@ const char* const kSort = "     &Sortieren";  // the blanks clear the auto-sort 
 const char* const kExit = "E&xit";
 const char* const kAutoSortName = "automatisch sortieren";
 
+// The window icon, read as the PNG it is: letting Qt guess the format would load every image
+// plugin there is, SVG and JPEG among them, before the window shows.
+QIcon WindowIcon() {
+  QImageReader reader(":/kestrune.png", "png");
+  reader.setAutoDetectImageFormat(false);
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Form1& form, float tppX, float tppY)
@@ -52,12 +68,13 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
       tppX_(tppX > 0 ? tppX : 15),
       tppY_(tppY > 0 ? tppY : 15) {
   setWindowTitle(kCaption);
-  setWindowIcon(QIcon(":/kestrune.png"));
+  setWindowIcon(WindowIcon());
   SetAccessibleRole(this, QAccessible::Window);  // before anything asks for its interface
   setAccessibleName(kCaption);
-  // Small enough that "kleinste Zahl (0-xx):" fits its 1425 twips.
-  QFont font("Arial");
-  font.setPointSizeF(7.5);
+  family_ = SansFamily();
+  QFont font(family_);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(FittingPointSize(font, kWindowFontSize, CaptionRooms()));
   setFont(font);
   setGeometry(Pixels(kCreatedLeft, kCreatedTop, kClientWidth, kClientHeight));
   setFixedSize(size());
@@ -126,6 +143,23 @@ FormWindow::~FormWindow() {
   form_.window.SetPlaceable(true);
 }
 
+std::vector<CaptionRoom> FormWindow::CaptionRooms() const {
+  QStyleOptionButton option;
+  option.initFrom(this);
+  const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this) +
+                  style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+  const int buttonMargins = 8;
+  auto width = [this](int twips) { return Pixels(0, 0, twips, 0).width(); };
+  auto shown = [](const char* caption) { return QString(caption).remove('&'); };
+  return {{kLabel1, width(1425), 0},
+          {kLabel2, width(1455), 0},
+          {kLabel3, width(1395), 0},
+          {kDuplicates, width(1545), box},
+          {shown(kDraw), width(1215), buttonMargins},
+          {shown(kSort), width(1215), buttonMargins},
+          {shown(kExit), width(1215), buttonMargins}};
+}
+
 QRect FormWindow::Pixels(int left, int top, int width, int height) const {
   auto x = [this](int twips) { return static_cast<int>(std::lround(twips / tppX_)); };
   auto y = [this](int twips) { return static_cast<int>(std::lround(twips / tppY_)); };
@@ -145,7 +179,11 @@ QFrame* FormWindow::AddFrame(const char* name, int left, int top, int width, int
 }
 
 void FormWindow::AddSlots() {
-  const QFont slotFont("Arial", 12, QFont::Bold);
+  QFont slotFont(family_, static_cast<int>(kSlotFontSize), QFont::Bold);
+  slotFont.setStyleHint(QFont::SansSerif);
+  const int slotWidth = Pixels(0, 0, 315, 0).width();
+  slotFont.setPointSizeF(FittingPointSize(
+      slotFont, kSlotFontSize, {{"00", slotWidth, 0}, {"__", slotWidth, 0}, {"-9", slotWidth, 0}}));
   for (int i = 0; i < Form1::kSlots; ++i) {
     Label& slot = form_.Z[i];
     auto* label = new QLabel(ToQt(slot.Caption()), frames_[0]);

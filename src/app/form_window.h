@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <vector>
+
+#include "app/window_font.h"
 
 class QCheckBox;
 class QFrame;
@@ -49,6 +52,7 @@ class FormWindow final : public QWidget {
 
  private:
   QRect Pixels(int left, int top, int width, int height) const;
+  std::vector<CaptionRoom> CaptionRooms() const;
   QFrame* AddFrame(const char* name, int left, int top, int width, int height);
   void AddSlots();
   QLabel* AddLabel(const char* name, const char* text, QRect place);
@@ -63,6 +67,7 @@ class FormWindow final : public QWidget {
   void UpdateAccessibleTexts();
 
   Form1& form_;
+  QString family_;  // of every font in the window
   float tppX_;
   float tppY_;
   std::array<QFrame*, 3> frames_{};

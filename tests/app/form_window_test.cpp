@@ -98,15 +98,27 @@ TEST(FormWindow, SlotsAreCentredArialTwelveBold) {
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->text(), "00");
     EXPECT_EQ(slot->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(slot->font().family(), "Arial");
+    EXPECT_EQ(slot->font().family(), f.window.font().family()) << "one family for the window";
     EXPECT_EQ(slot->font().pointSize(), 12);
     EXPECT_EQ(slot->font().weight(), QFont::Bold);
     EXPECT_FALSE(slot->font().italic() || slot->font().underline() || slot->font().strikeOut());
-    // With fonts-liberation, Arial resolves to its metric twin.
-    EXPECT_TRUE(QFontInfo(slot->font()).family().contains("Liberation Sans") ||
-                QFontInfo(slot->font()).family() == "Arial")
-        << QFontInfo(slot->font()).family().toStdString();
   }
+}
+
+// Run twice: with the machine's fonts (Liberation Sans stands in for Arial) and with a font
+// configuration that offers DejaVu Sans alone (KESTRUNE_EXPECTED_FAMILY says which).
+TEST(FormWindow, WindowFontIsTheInstalledSansAtTheSizeThatFits) {
+  WindowFixture f;
+  const QString expected = qEnvironmentVariableIsSet("KESTRUNE_EXPECTED_FAMILY")
+                               ? qEnvironmentVariable("KESTRUNE_EXPECTED_FAMILY")
+                               : QString("Liberation Sans");
+  EXPECT_EQ(QFontInfo(f.window.font()).family(), expected);
+  EXPECT_EQ(QFontInfo(f.Find<QLabel>("Z0")->font()).family(), expected);
+  if (expected == "Liberation Sans") {
+    // As the window has always looked.
+    EXPECT_EQ(f.window.font().pointSizeF(), 7.5);
+  }
+  EXPECT_GE(f.window.font().pointSizeF(), 6.0);
 }
 
 TEST(FormWindow, EveryCaptionFitsItsWidth) {
@@ -287,6 +299,8 @@ TEST(FormWindow, ErrorMessageShowsTitleAndPromptUnchanged) {
   QString prompt;
   bool hasIcon = true;
   int buttons = 0;
+  int promptWidth = 0;
+  int boxWidth = 0;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
@@ -294,6 +308,10 @@ TEST(FormWindow, ErrorMessageShowsTitleAndPromptUnchanged) {
     prompt = box->text();
     hasIcon = box->icon() != QMessageBox::NoIcon;
     buttons = static_cast<int>(box->buttons().size());
+    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    promptWidth = label->fontMetrics().horizontalAdvance(label->text());
+    boxWidth = box->width();
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_FALSE(f.Find("OK")->isEnabled()) << "OK stays disabled while the message is open";
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
@@ -303,6 +321,7 @@ TEST(FormWindow, ErrorMessageShowsTitleAndPromptUnchanged) {
   });
   f.form.OK.Press();
   EXPECT_EQ(title, "FEHLER:");
+  EXPECT_GE(boxWidth, promptWidth) << "the prompt is on one line";
   EXPECT_EQ(prompt,
             "   Kleinste + 9 muss weniger als Größte sein oder doppelte Zahlen erlauben !   ");
   EXPECT_FALSE(hasIcon);
