@@ -51,10 +51,10 @@ const char* const kSort = "     &Sortieren";  // the blanks clear the auto-sort 
 const char* const kExit = "E&xit";
 const char* const kAutoSortName = "automatisch sortieren";
 
-// The window icon, read as the PNG it is: letting Qt guess the format would load every image
-// plugin there is, SVG and JPEG among them, before the window shows.
+// The window icon, read as the BMP it is: letting Qt guess the format would load every image
+// plugin there is, SVG and JPEG among them, before the window shows; a PNG would load libpng.
 QIcon WindowIcon() {
-  QImageReader reader(":/kestrune.png", "png");
+  QImageReader reader(":/kestrune.bmp", "bmp");
   reader.setAutoDetectImageFormat(false);
   return QIcon(QPixmap::fromImage(reader.read()));
 }
