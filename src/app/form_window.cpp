@@ -98,6 +98,7 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
 
   QPushButton* ok = AddButton("OK", kDraw, form_.OK, Pixels(150, 240, 1215, 405));
   ok->setDefault(true);
+  ok->installEventFilter(this);
   ok_ = ok;
   QPushButton* so = AddButton("SO", kSort, form_.SO, Pixels(1440, 240, 1215, 405));
   QPushButton* ex = AddButton("EX", kExit, form_.EX, Pixels(2730, 240, 1215, 405));
@@ -351,16 +352,34 @@ bool FormWindow::focusNextPrevChild(bool next) {
   return false;
 }
 
+bool FormWindow::IsEnter(const QKeyEvent& event) {
+  const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+void FormWindow::PressEnter(const QKeyEvent& event) {
+  // A held Enter draws once: the key's repeats, which pile up while a draw runs no events, are
+  // dropped until it is released.
+  if (event.isAutoRepeat() && enterHeld_) return;
+  enterHeld_ = true;
+  form_.OK.Press();  // does nothing while OK is disabled
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  // OK, as the default button, would take Enter itself; it goes the window's way instead.
+  if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event))) {
+    PressEnter(*static_cast<QKeyEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    // A held Enter draws once: the key's repeats, which pile up while a draw runs no events,
-    // are dropped until it is released.
-    if (event->isAutoRepeat() && enterHeld_) return;
-    enterHeld_ = true;
-    form_.OK.Press();  // does nothing while OK is disabled
+  if (IsEnter(*event)) {
+    PressEnter(*event);
     return;
   }
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (plain && event->key() == Qt::Key_Escape) {
     form_.EX.Press();
     return;

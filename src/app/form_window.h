@@ -43,6 +43,7 @@ class FormWindow final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -63,6 +64,8 @@ class FormWindow final : public QWidget {
   void OnFocusChanged(QWidget* now);
   void ReturnFocus(const Control& control, QWidget* widget);
   void WatchForFrame();
+  static bool IsEnter(const QKeyEvent& event);
+  void PressEnter(const QKeyEvent& event);
   void ScheduleAccessibleUpdate();
   void UpdateAccessibleTexts();
 
