@@ -180,18 +180,20 @@ TEST(Accessibility, HeldEnterDrawsOnceUntilReleased) {
     ++draws;
     onClick();
   };
-  // A press and the repeats the X server sent while that draw ran, all waiting in the queue.
-  QCoreApplication::postEvent(&f.window,
-                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+  // A press and the repeats the X server sent while that draw ran, all waiting in the queue for
+  // the control with the focus: OK itself, which as the default button would take Enter.
+  QWidget* ok = f.Find("OK");
+  ASSERT_EQ(QApplication::focusWidget(), ok);
+  QCoreApplication::postEvent(ok, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
   for (int i = 0; i < 25; ++i) {
-    QCoreApplication::postEvent(&f.window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
-                                                         Qt::NoModifier, QString(), true));
+    QCoreApplication::postEvent(
+        ok, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true));
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(draws, 1);
   // Released, then pressed again: a new draw.
-  QTest::keyRelease(&f.window, Qt::Key_Return);
-  QTest::keyPress(&f.window, Qt::Key_Return);
+  QTest::keyRelease(ok, Qt::Key_Return);
+  QTest::keyPress(ok, Qt::Key_Return);
   EXPECT_EQ(draws, 2);
   // Esc pressed while a draw ran still closes the window afterwards.
   QCoreApplication::postEvent(&f.window,
