@@ -17,7 +17,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev qt6-base-private-dev
   x11-utils openbox weston qt6-wayland fonts-dejavu-core
-  at-spi2-core orca dbus-x11
+  at-spi2-core orca dbus dbus-x11 procps
   clang-format clang-tidy
   dpkg-dev lintian desktop-file-utils appstream
 )
