@@ -84,12 +84,18 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
   frames_[2] = AddFrame("Frame3", 60, 1470, 4095, 795);
   AddSlots();
 
+  // A line edit lays out its text in the application's font while it is made, before it takes the
+  // window's; for that moment the application's font is the window's, so no font engine is made
+  // for a font that nothing shows.
+  const QFont applicationFont = QApplication::font();
+  QApplication::setFont(font);
   QLabel* label1 = AddLabel("Label1", kLabel1, Pixels(120, 240, 1425, 255));
   QLineEdit* minZ = AddEdit("MinZ", form_.MinZ, label1, Pixels(1620, 210, 345, 285));
   QLabel* label2 = AddLabel("Label2", kLabel2, Pixels(120, 600, 1455, 255));
   QLineEdit* maxZ = AddEdit("MaxZ", form_.MaxZ, label2, Pixels(1620, 540, 345, 285));
   QLabel* label3 = AddLabel("Label3", kLabel3, Pixels(2190, 240, 1395, 225));
   QLineEdit* stx = AddEdit("STX", form_.STX, label3, Pixels(3630, 210, 345, 285));
+  QApplication::setFont(applicationFont);
 
   auto* dpp = new QCheckBox(kDuplicates, frames_[1]);
   dpp->setObjectName("DPP");

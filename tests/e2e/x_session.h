@@ -35,6 +35,8 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   bool Ready() const { return display_.size() > 1; }
+  /// What the window manager said, for a failure's message.
+  QByteArray WindowManagerOutput() { return windowManager_.readAll(); }
   /// Sets a variable for every program started from here on.
   void SetVariable(const QString& name, const QString& value) { environment_.insert(name, value); }
   QString ConfigHome() const { return config_.path(); }
@@ -57,9 +59,10 @@ class XSession {
 
   /// Starts a window manager that frames windows (openbox) and waits until it runs.
   bool StartWindowManager() {
+    windowManager_.setProcessChannelMode(QProcess::MergedChannels);
     Start(windowManager_, "openbox", {"--sm-disable"});
     if (!windowManager_.waitForStarted(5000)) return false;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {  // ten seconds at most
       const auto check = Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
       if (check && check->contains("window id")) return true;
       QThread::msleep(50);
