@@ -36,10 +36,9 @@ constexpr int kCreatedTop = 285;
 
 constexpr int kFrameWatchStepMs = 10;
 constexpr int kFrameWatchSteps = 200;
-constexpr int kRefocusDelayMs = 100;
-constexpr qreal kWindowFontSize = 7.5;  // points, where the captions fit
-constexpr qreal kSlotFontSize =
-    12;  // points, bold  // long enough for a screen reader to take in a draw's end
+constexpr int kRefocusDelayMs = 100;    // long enough for a screen reader to take in a draw's end
+constexpr qreal kWindowFontSize = 7.5;  // points, largest at which the captions are tried
+constexpr qreal kSlotFontSize = 12;     // points, bold
 
 const char* const kCaption = "Kestrune  v" KESTRUNE_VERSION;
 const char* const kLabel1 = "kleinste Zahl (0-xx):";
@@ -394,9 +393,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-    enterHeld_ = false;
-  }
+  if (IsEnter(*event) && !event->isAutoRepeat()) enterHeld_ = false;
   QWidget::keyReleaseEvent(event);
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMostLinks = 40;       // as the kernel allows
 constexpr int kLockWaitMs = 10'000;  // another copy closing at the same moment
+const char* const kNoRoom = "the new file cannot be written in its folder (is the disk full?)";
 
 // The file a chain of symlinks ends at; a link to a missing file names the file to create.
 std::optional<QString> FinalTarget(const QString& path) {
@@ -122,12 +123,8 @@ SaveOutcome SaveSettingsFile(const QString& path,
   QByteArray oldBytes;
   if (exists) {
     QFile old(*target);
-    if (!old.open(QIODevice::ReadOnly)) {
-      outcome.problem = "the file cannot be read";
-      return outcome;
-    }
-    oldBytes = old.readAll();
-    if (old.error() != QFileDevice::NoError) {
+    if (old.open(QIODevice::ReadOnly)) oldBytes = old.readAll();
+    if (!old.isOpen() || old.error() != QFileDevice::NoError) {
       outcome.problem = "the file cannot be read";
       return outcome;
     }
@@ -139,7 +136,7 @@ SaveOutcome SaveSettingsFile(const QString& path,
   Scratch scratch;
   const std::optional<QString> draft = NewFileWith(*target, oldBytes);
   if (!draft) {
-    outcome.problem = "the new file cannot be written in its folder (is the disk full?)";
+    outcome.problem = kNoRoom;
     return outcome;
   }
   scratch.files << *draft;
@@ -158,7 +155,7 @@ SaveOutcome SaveSettingsFile(const QString& path,
   if (damaged) {
     const std::optional<QString> fresh = NewFileWith(*target, QByteArray());
     if (!fresh) {
-      outcome.problem = "the new file cannot be written in its folder (is the disk full?)";
+      outcome.problem = kNoRoom;
       return outcome;
     }
     scratch.files << *fresh;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/form_fixture.h"
 #include "support/window_fixture.h"
 
 namespace kestrune {
@@ -354,20 +355,14 @@ TEST(FormWindow, DrawRepaintsTheSlotFrameOncePerPass) {
 // The form state outlives its window; every write after the window is gone must reach no widget
 // (under AddressSanitizer a stale observer is a use after free).
 TEST(FormWindow, FormStateOutlivesItsWindow) {
-  testing::ScriptedClock clock;
-  testing::ScriptedGenerator generator;
-  testing::MemoryStore store;
-  testing::RecordingMessageBox messages;
-  testing::RecordingBeeper beeper;
-  testing::FakeScreen screen;
-  Form1 form{Services{clock, generator, store, messages, beeper, screen}};
-  ConnectHandlers(form);
+  testing::FormFixture f;
   {
-    FormWindow window(form, 15, 15);
-    Form_Load(form);
+    FormWindow window(f.form, 15, 15);
+    Form_Load(f.form);
     window.show();
   }
-  clock.step = 0.01;
+  f.clock.step = 0.01;
+  Form1& form = f.form;
   form.MinZ.SetText("3");
   form.MaxZ.SetText("9");
   form.STX.SetText("4");

@@ -113,7 +113,14 @@ TEST_P(FaultTest, SaveIsAllOrNothing) {
     setrlimit(RLIMIT_FSIZE, &fileSize);
     if (dropRights && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(77);
   });
-  writer.start(SETTINGS_WRITER, {place.folder, "7"});
+  // Run as nobody, the writer must be reachable to it: the build folder may not be.
+  QString program = SETTINGS_WRITER;
+  if (dropRights) {
+    program = dir_.path() + "/settings_writer";
+    ASSERT_TRUE(QFile::copy(SETTINGS_WRITER, program));
+  }
+  writer.start(program, {place.folder, "7"});
+  ASSERT_TRUE(writer.waitForStarted(5000)) << writer.errorString().toStdString();
   ASSERT_TRUE(writer.waitForFinished(30000));
   ASSERT_EQ(writer.exitStatus(), QProcess::NormalExit);
   if (writer.exitCode() == 77) GTEST_SKIP() << "cannot run as another user here";

@@ -15,10 +15,8 @@
 
 #include "app/form_events.h"
 #include "app/form_window.h"
-#include "app/qt_message_box.h"
 #include "app/qt_settings_store.h"
-#include "form/form1.h"
-#include "support/fakes.h"
+#include "support/form_fixture.h"
 
 namespace kestrune {
 namespace {
@@ -33,26 +31,20 @@ TEST(Wayland, DrawsAndLeavesTheStoredPlaceAsItWas) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Tembrel]\nWinTop=3000\nWinLeft=6000\nSort=0\n");
   }
-  testing::ScriptedClock clock;
-  clock.step = 0.01;
-  testing::ScriptedGenerator generator;
   QtSettingsStore store;
-  QtMessageBox messages;
-  testing::RecordingBeeper beeper;
-  testing::FakeScreen screen;
-  Form1 form{Services{clock, generator, store, messages, beeper, screen}};
-  ConnectHandlers(form);
+  testing::FormFixture f(&store);
+  f.clock.step = 0.01;  // pauses end at once
   {
-    FormWindow window(form, 15, 15);
-    Form_Load(form);
+    FormWindow window(f.form, 15, 15);
+    Form_Load(f.form);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.FocusFirstEnabled();
     QTest::keyClick(&window, Qt::Key_Return);
-    EXPECT_NE(form.Z[0].Caption(), "00") << "Enter drew nothing";
+    EXPECT_NE(f.form.Z[0].Caption(), "00") << "Enter drew nothing";
     window.close();
   }
-  ASSERT_TRUE(form.Unloaded());
+  ASSERT_TRUE(f.form.Unloaded());
   ASSERT_TRUE(store.Flush());
   QSettings saved(config.filePath("Palwick.conf"), QSettings::IniFormat);
   EXPECT_EQ(saved.value("Tembrel/WinTop").toString().toStdString(), "3000");
