@@ -15,7 +15,9 @@ namespace kestrune::testing {
 class XSession {
  public:
   XSession() {
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // No reset when the last client goes: a program that connects meanwhile would be refused.
+    server_.start(
+        "Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000)) {
       display_ = ":" + QString::fromLatin1(server_.readLine().trimmed());
     }
@@ -57,15 +59,22 @@ class XSession {
     return process.readAllStandardOutput().trimmed();
   }
 
-  /// Starts a window manager that frames windows (openbox) and waits until it runs.
+  /// Starts a window manager that frames windows (openbox) and waits until it runs; a second try
+  /// if the first one does not come up within five seconds.
   bool StartWindowManager() {
-    windowManager_.setProcessChannelMode(QProcess::MergedChannels);
-    Start(windowManager_, "openbox", {"--sm-disable"});
-    if (!windowManager_.waitForStarted(5000)) return false;
-    for (int i = 0; i < 200; ++i) {  // ten seconds at most
-      const auto check = Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-      if (check && check->contains("window id")) return true;
-      QThread::msleep(50);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (windowManager_.state() != QProcess::NotRunning) {
+        windowManager_.kill();
+        windowManager_.waitForFinished(2000);
+      }
+      windowManager_.setProcessChannelMode(QProcess::MergedChannels);
+      Start(windowManager_, "openbox", {"--sm-disable"});
+      if (!windowManager_.waitForStarted(5000)) continue;
+      for (int i = 0; i < 100 && windowManager_.state() == QProcess::Running; ++i) {
+        const auto check = Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (check && check->contains("window id")) return true;
+        QThread::msleep(50);
+      }
     }
     return false;
   }
