@@ -37,6 +37,8 @@ const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "s
 }  // namespace
 
 CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
+  // The usual start has nothing to read; the parser's code stays out of memory then.
+  if (arguments.size() <= 1) return {};
   QCommandLineParser parser;
   // "-platform" is one option, as Qt reads it, not eight letters.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
