@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,12 +50,18 @@ const char* const kSort = "     &Sortieren";  // the blanks clear the auto-sort 
 const char* const kExit = "E&xit";
 const char* const kAutoSortName = "automatisch sortieren";
 
-// The window icon, read as the BMP it is: letting Qt guess the format would load every image
-// plugin there is, SVG and JPEG among them, before the window shows; a PNG would load libpng.
+// The window icon's pixels, built in the form Qt keeps them in: reading an image file would bring
+// an image reader (and, with its format guessed, every image plugin there is) and a conversion
+// into memory before the window shows.
+constexpr int kIconSize = 64;
+constexpr QRgb kIconPixels[kIconSize * kIconSize] = {
+#include "app/window_icon_pixels.inc"
+};
+
 QIcon WindowIcon() {
-  QImageReader reader(":/kestrune.bmp", "bmp");
-  reader.setAutoDetectImageFormat(false);
-  return QIcon(QPixmap::fromImage(reader.read()));
+  const QImage image(reinterpret_cast<const uchar*>(kIconPixels), kIconSize, kIconSize,
+                     QImage::Format_ARGB32_Premultiplied);
+  return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace

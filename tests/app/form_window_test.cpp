@@ -6,13 +6,17 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -63,12 +67,36 @@ TEST(FormWindow, IsAFixedNormalWindowWithItsCaption) {
   EXPECT_EQ(f.window.windowTitle(), "Kestrune  v0.01");
   EXPECT_EQ(f.window.size(), QSize(281, 155));
   EXPECT_EQ(f.window.minimumSize(), f.window.maximumSize());
-  EXPECT_FALSE(f.window.windowIcon().isNull());
   const Qt::WindowFlags flags = f.window.windowFlags();
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window) << "a tool window would stay off the taskbar";
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+// The built-in pixels are the 64-pixel rendering of the icon: premultiplied, rows in order.
+TEST(FormWindow, WindowIconIsTheRenderedIcon) {
+  WindowFixture f;
+  const QImage rendered = QImage(ICON_PNG).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_EQ(rendered.size(), QSize(64, 64)) << ICON_PNG;
+  const QImage shown = f.window.windowIcon()
+                           .pixmap(QSize(64, 64))
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_EQ(shown.size(), QSize(64, 64));
+  int differing = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const QRgb a = shown.pixel(x, y);
+      const QRgb b = rendered.pixel(x, y);
+      // Premultiplying may round one step apart.
+      if (std::abs(qAlpha(a) - qAlpha(b)) > 0 || std::abs(qRed(a) - qRed(b)) > 1 ||
+          std::abs(qGreen(a) - qGreen(b)) > 1 || std::abs(qBlue(a) - qBlue(b)) > 1) {
+        ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(FormWindow, ShowsCaptionsAndTextsExactly) {
