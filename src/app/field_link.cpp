@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/qt_text.h"
+#include "app/toolkit.h"
 #include "form/controls.h"
 #include "runtime/text.h"
 
@@ -64,6 +65,7 @@ FieldLink::FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box
   // The standard menu, with its paste going the fast way too.
   edit->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(edit, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+    UseGermanTranslations();
     std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu());
     if (QAction* paste = PasteAction(*menu)) {
       paste->disconnect();

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "app/toolkit.h"
 #include "app/window_font.h"
 
 class QCheckBox;
@@ -83,6 +84,7 @@ class FormWindow final : public QWidget {
   QPushButton* ok_ = nullptr;
   bool accessibleUpdatePending_ = false;
   bool enterHeld_ = false;  // Enter is down: its repeats draw nothing
+  GermanForScreenReaders germanForScreenReaders_;
 };
 
 }  // namespace kestrune

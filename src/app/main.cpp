@@ -28,7 +28,6 @@ int main(int argc, char* argv[]) {
   kestrune::GuardDisplayOpening();
   QApplication app(argc, argv);
   kestrune::DisplayOpened();
-  kestrune::LoadGermanTranslations();
 
   kestrune::SystemClock clock;
   kestrune::MtGenerator generator;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -46,14 +47,31 @@ void PrepareToolkit() {
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
-QTranslator* LoadGermanTranslations() {
+QTranslator* UseGermanTranslations() {
+  // Goes with the application object; a later one loads its own.
+  static QPointer<QTranslator> installed;
+  if (installed) return installed;
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (!translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;  // without Qt's translations installed, Qt's texts stay English
     return nullptr;
   }
   QCoreApplication::installTranslator(translator);
+  installed = translator;
   return translator;
+}
+
+GermanForScreenReaders::GermanForScreenReaders() {
+  QAccessible::installActivationObserver(this);
+  if (QAccessible::isActive()) UseGermanTranslations();
+}
+
+GermanForScreenReaders::~GermanForScreenReaders() {
+  QAccessible::removeActivationObserver(this);
+}
+
+void GermanForScreenReaders::accessibilityActiveChanged(bool active) {
+  if (active) UseGermanTranslations();
 }
 
 void GuardDisplayOpening() {

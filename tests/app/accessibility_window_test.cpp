@@ -148,6 +148,19 @@ TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
   EXPECT_TRUE(Spoken(f.Find("OK"), QAccessible::Description).startsWith("Gezogen: "));
 }
 
+TEST(Accessibility, ActionNamesAreGermanOnceAScreenReaderListens) {
+  ASSERT_TRUE(testing::UnloadGermanTranslations()) << "Qt's German translations are missing";
+  WindowFixture f;
+  QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(f.Find("OK"));
+  ASSERT_NE(ok, nullptr);
+  ASSERT_NE(ok->actionInterface(), nullptr);
+  const QString press = QAccessibleActionInterface::pressAction();
+  EXPECT_EQ(ok->actionInterface()->localizedActionName(press), "Press")
+      << "nothing is loaded while nobody listens";
+  BusRecorder bus(f.form);
+  EXPECT_EQ(ok->actionInterface()->localizedActionName(press), "Drücken");
+}
+
 TEST(Accessibility, NoOtherControlTakesTheFocusDuringADraw) {
   for (const bool listening : {false, true}) {
     SCOPED_TRACE(listening ? "a screen reader listens" : "nobody listens");

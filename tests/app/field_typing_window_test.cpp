@@ -7,10 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QTranslator>
 #include <string>
 
-#include "app/toolkit.h"
 #include "support/typing_cases.h"
 #include "support/window_fixture.h"
 
@@ -136,7 +134,7 @@ TEST(FieldWindow, ContextMenuPasteGoesThroughTheHandler) {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     for (QAction* action : menu->actions()) {
-      if (action->text().startsWith("&Paste")) {
+      if (action->text().remove('&').startsWith("Einfügen")) {
         action->trigger();
         pasted = true;
       }
@@ -152,8 +150,7 @@ TEST(FieldWindow, ContextMenuPasteGoesThroughTheHandler) {
 }
 
 TEST(FieldWindow, ContextMenuIsGermanAndItsPasteGoesThroughTheHandler) {
-  QTranslator* german = LoadGermanTranslations();
-  ASSERT_NE(german, nullptr) << "Qt's German translations are not installed";
+  ASSERT_TRUE(testing::UnloadGermanTranslations()) << "Qt's German translations are missing";
   WindowFixture f;
   auto* edit = f.Find<QLineEdit>("MinZ");
   edit->setFocus();
@@ -173,8 +170,6 @@ TEST(FieldWindow, ContextMenuIsGermanAndItsPasteGoesThroughTheHandler) {
   });
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(edit, &event);
-  QCoreApplication::removeTranslator(german);
-  delete german;
   EXPECT_TRUE(texts.contains("Rückgängig")) << texts.join(", ").toStdString();
   EXPECT_TRUE(texts.contains("Einfügen")) << texts.join(", ").toStdString();
   EXPECT_EQ(f.form.MinZ.Text(), "12") << "the paste went through the handler";

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTranslator>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -10,12 +11,23 @@
 #include "app/form_events.h"
 #include "app/form_window.h"
 #include "app/qt_message_box.h"
+#include "app/toolkit.h"
 #include "form/form1.h"
 #include "support/fakes.h"
 
 namespace kestrune::testing {
 
 using Stored = std::map<std::string, std::string>;
+
+/// Back to how the program starts, with none of Qt's German texts loaded. False when Qt's German
+/// translations are not installed at all.
+inline bool UnloadGermanTranslations() {
+  QTranslator* loaded = UseGermanTranslations();
+  if (loaded == nullptr) return false;
+  QCoreApplication::removeTranslator(loaded);
+  delete loaded;
+  return QCoreApplication::translate("QLineEdit", "&Undo") == "&Undo";
+}
 
 /// The real window, shown offscreen at 15 twips per pixel, over a Form1 with scripted clock,
 /// generator and store and the real message box.
