@@ -90,7 +90,7 @@ TEST(FormWindow, WindowIconIsTheRenderedIcon) {
       const QRgb a = shown.pixel(x, y);
       const QRgb b = rendered.pixel(x, y);
       // Premultiplying may round one step apart.
-      if (std::abs(qAlpha(a) - qAlpha(b)) > 0 || std::abs(qRed(a) - qRed(b)) > 1 ||
+      if (qAlpha(a) != qAlpha(b) || std::abs(qRed(a) - qRed(b)) > 1 ||
           std::abs(qGreen(a) - qGreen(b)) > 1 || std::abs(qBlue(a) - qBlue(b)) > 1) {
         ++differing;
       }
