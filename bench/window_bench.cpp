@@ -46,7 +46,7 @@ struct Window {
   Window() {
     clock.scripted.step = 1.0;
     ConnectHandlers(form);
-    store.values["Sort"] = "0";
+    store.values = {{"Sort", "0"}};  // the window as designed, auto-sort off
     Form_Load(form);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
