@@ -8,15 +8,15 @@
 #include <QTest>
 
 #include "app/form_events.h"
-#include "app/form_window.h"
-#include "app/qt_message_box.h"
-#include "app/qt_screen.h"
 #include "app/toolkit.h"
 #include "draw/draw_series.h"
 #include "form/form1.h"
+#include "platform/qt_message_box.h"
+#include "platform/qt_screen.h"
+#include "platform/system_clock.h"
 #include "runtime/mt_generator.h"
-#include "runtime/system_clock.h"
 #include "support/fakes.h"
+#include "window/form_window.h"
 
 namespace {
 

@@ -4,15 +4,17 @@
 
 #include "app/command_line.h"
 #include "app/form_events.h"
-#include "app/form_window.h"
-#include "app/qt_beeper.h"
-#include "app/qt_message_box.h"
-#include "app/qt_screen.h"
-#include "app/qt_settings_store.h"
 #include "app/toolkit.h"
 #include "form/form1.h"
+#include "platform/number_format.h"
+#include "platform/qt_beeper.h"
+#include "platform/qt_message_box.h"
+#include "platform/qt_screen.h"
+#include "platform/qt_settings_store.h"
+#include "platform/system_clock.h"
+#include "runtime/conversions.h"
 #include "runtime/mt_generator.h"
-#include "runtime/system_clock.h"
+#include "window/form_window.h"
 
 int main(int argc, char* argv[]) {
   QStringList arguments;
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
   kestrune::GuardDisplayOpening();
   QApplication app(argc, argv);
   kestrune::DisplayOpened();
+  kestrune::SetNumberFormat(kestrune::UserNumberFormat());
 
   kestrune::SystemClock clock;
   kestrune::MtGenerator generator;

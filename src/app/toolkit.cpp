@@ -1,12 +1,8 @@
 #include "app/toolkit.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTranslator>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,33 +41,6 @@ void PrepareToolkit() {
   // frame repaints many times within one draw, and for so small a window sending the pixels is
   // cheaper than that wait. A user's own setting wins.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
-QTranslator* UseGermanTranslations() {
-  // Goes with the application object; a later one loads its own.
-  static QPointer<QTranslator> installed;
-  if (installed) return installed;
-  auto* translator = new QTranslator(QCoreApplication::instance());
-  if (!translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;  // without Qt's translations installed, Qt's texts stay English
-    return nullptr;
-  }
-  QCoreApplication::installTranslator(translator);
-  installed = translator;
-  return translator;
-}
-
-GermanForScreenReaders::GermanForScreenReaders() {
-  QAccessible::installActivationObserver(this);
-  if (QAccessible::isActive()) UseGermanTranslations();
-}
-
-GermanForScreenReaders::~GermanForScreenReaders() {
-  QAccessible::removeActivationObserver(this);
-}
-
-void GermanForScreenReaders::accessibilityActiveChanged(bool active) {
-  if (active) UseGermanTranslations();
 }
 
 void GuardDisplayOpening() {

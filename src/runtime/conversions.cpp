@@ -1,12 +1,11 @@
 #include "runtime/conversions.h"
 
-#include <QLocale>
-#include <QString>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace kestrune {
 namespace {
@@ -21,10 +20,53 @@ bool IsBlank(char c) {
 // More integer digits than this cannot be a finite double (the largest has 309).
 constexpr std::size_t kMaxIntegerDigits = 310;
 
-QLocale PositionLocale() {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale;
+NumberFormat& CurrentFormat() {
+  static NumberFormat format;
+  return format;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+bool TakePrefix(std::string_view& text, std::string_view prefix) {
+  if (prefix.empty() || !text.starts_with(prefix)) return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+// The value of the digit that `text` begins with, in the format's digits or ASCII, taken off the
+// text; -1 when it begins with none.
+int TakeDigit(std::string_view& text, const std::array<std::string, 10>& digits) {
+  for (int d = 0; d < 10; ++d) {
+    if (TakePrefix(text, digits[d])) return d;
+  }
+  if (!text.empty() && IsDigit(text.front())) {
+    const int d = text.front() - '0';
+    text.remove_prefix(1);
+    return d;
+  }
+  return -1;
+}
+
+bool IsSpace(char c) {
+  return IsBlank(c) || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 }  // namespace
@@ -37,7 +79,6 @@ double NumOf(std::string_view text) {
 
   const std::size_t start = i;
   std::size_t intDigits = 0;
-  std::size_t fracDigits = 0;
   bool nonZeroInteger = false;
   while (i < text.size() && IsDigit(text[i])) {
     // Leading zeros carry no magnitude; only significant integer digits count towards overflow.
@@ -49,10 +90,7 @@ double NumOf(std::string_view text) {
   }
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && IsDigit(text[i])) {
-      ++fracDigits;
-      ++i;
-    }
+    while (i < text.size() && IsDigit(text[i])) ++i;
   }
   const std::string_view number = text.substr(start, i - start);
   const bool anyDigit = number.find_first_of("0123456789") != std::string_view::npos;
@@ -89,20 +127,75 @@ std::string NumText(double x) {
   return std::string(buffer.data(), end);
 }
 
+void SetNumberFormat(NumberFormat format) {
+  CurrentFormat() = std::move(format);
+}
+
 std::string PosText(float x) {
-  if (!std::isfinite(x)) x = 0.0F;
-  QString text =
-      PositionLocale().toString(static_cast<double>(x), 'f', QLocale::FloatingPointShortest);
-  text.remove(QChar(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
-  return text.toStdString();
+  if (!std::isfinite(x) || x == 0.0F) return Utf8(CurrentFormat().zero);
+  // The shortest text that reads back as the same double, which is exact for every float.
+  std::array<char, 64> plain{};
+  const auto [end, ec] = std::to_chars(plain.data(), plain.data() + plain.size(),
+                                       static_cast<double>(x), std::chars_format::fixed);
+  if (ec != std::errc()) return Utf8(CurrentFormat().zero);
+  const NumberFormat& format = CurrentFormat();
+  std::string text;
+  for (const char* c = plain.data(); c != end; ++c) {
+    if (*c == '-') {
+      text += format.minus;
+    } else if (*c == '.') {
+      text += format.point;
+    } else {
+      text += Utf8(format.zero + static_cast<char32_t>(*c - '0'));
+    }
+  }
+  return text;
 }
 
 float TextPos(std::string_view text) {
-  const QString input =
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
-  bool ok = false;
-  const float value = PositionLocale().toFloat(input, &ok);
-  if (!ok || !std::isfinite(value)) return 0.0F;
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  const NumberFormat& format = CurrentFormat();
+  std::array<std::string, 10> digits;
+  for (int d = 0; d < 10; ++d) digits[d] = Utf8(format.zero + static_cast<char32_t>(d));
+
+  // The number again in plain ASCII, for from_chars.
+  std::string plain;
+  if (TakePrefix(text, format.minus) || TakePrefix(text, "-")) plain += '-';
+  bool anyDigit = false;
+  for (int d = TakeDigit(text, digits); d >= 0; d = TakeDigit(text, digits)) {
+    plain += static_cast<char>('0' + d);
+    anyDigit = true;
+  }
+  if (TakePrefix(text, format.point)) {
+    plain += '.';
+    for (int d = TakeDigit(text, digits); d >= 0; d = TakeDigit(text, digits)) {
+      plain += static_cast<char>('0' + d);
+      anyDigit = true;
+    }
+  }
+  // An exponent, as a hand-edited settings file may hold one ("1e38").
+  if (anyDigit && (TakePrefix(text, "e") || TakePrefix(text, "E"))) {
+    plain += 'e';
+    if (TakePrefix(text, format.minus) || TakePrefix(text, "-")) {
+      plain += '-';
+    } else {
+      TakePrefix(text, "+");
+    }
+    bool anyExponentDigit = false;
+    for (int d = TakeDigit(text, digits); d >= 0; d = TakeDigit(text, digits)) {
+      plain += static_cast<char>('0' + d);
+      anyExponentDigit = true;
+    }
+    if (!anyExponentDigit) return 0.0F;
+  }
+  if (!anyDigit || !text.empty()) return 0.0F;
+  float value = 0.0F;
+  const auto [end, ec] =
+      std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
+  if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) {
+    return 0.0F;
+  }
   return value;
 }
 

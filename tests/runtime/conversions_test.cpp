@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -118,36 +117,62 @@ TEST(NumTextNumOf, RoundTripEveryFiniteDouble) {
   }
 }
 
-class PosTextTest : public ::testing::TestWithParam<const char*> {
+// A format unlike the plain one in every part: Arabic-Indic digits, the Arabic decimal point and
+// the minus sign U+2212.
+const NumberFormat kArabic{"\u066B", "\u2212", U'\u0660'};
+
+class NumberFormatTest : public ::testing::Test {
  protected:
-  void SetUp() override { QLocale::setDefault(QLocale(GetParam())); }
-  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+  void TearDown() override { SetNumberFormat({}); }
 };
 
-TEST_P(PosTextTest, RoundTripsPositionsInTheUserFormat) {
-  for (float x : {0.0F, 480.0F, -300.0F, 12345.0F, 1234567.0F, 7.5F, -0.25F}) {
-    const std::string text = PosText(x);
-    EXPECT_EQ(text.find(' '), std::string::npos) << text;
-    EXPECT_EQ(TextPos(text), x) << text;
+TEST_F(NumberFormatTest, PosTextWritesEveryPartInTheFormatSet) {
+  SetNumberFormat(kArabic);
+  EXPECT_EQ(PosText(-7.5F), "\u2212\u0667\u066B\u0665");
+  EXPECT_EQ(PosText(480.0F), "\u0664\u0668\u0660");
+  EXPECT_EQ(PosText(0.0F), "\u0660");
+  SetNumberFormat({});
+  EXPECT_EQ(PosText(-7.5F), "-7.5");
+}
+
+TEST_F(NumberFormatTest, TextPosReadsWhatPosTextWrote) {
+  for (const NumberFormat& format : {NumberFormat{}, NumberFormat{",", "-", U'0'}, kArabic}) {
+    SetNumberFormat(format);
+    for (float x : {0.0F, 480.0F, -300.0F, 1234567.0F, 7.5F, -0.25F, 0.1F, 3.0e38F, -1.0e-30F}) {
+      EXPECT_EQ(TextPos(PosText(x)), x) << PosText(x);
+    }
   }
-  EXPECT_EQ(PosText(1234567.0F), "1234567");
 }
 
-TEST_P(PosTextTest, TextThatIsNoNumberGivesZero) {
-  for (const char* text : {"", "abc", "1e999", "inf", "nan", "--3", "\xFF\xFE"}) {
-    EXPECT_EQ(TextPos(text), 0.0F) << text;
-  }
+struct TextPosCase {
+  const char* text;
+  float value;
+};
+
+class TextPosTest : public ::testing::TestWithParam<TextPosCase> {
+ protected:
+  void SetUp() override { SetNumberFormat({",", "\u2212", U'0'}); }
+  void TearDown() override { SetNumberFormat({}); }
+};
+
+TEST_P(TextPosTest, ReadsTheFormatSetAndNothingElse) {
+  EXPECT_EQ(TextPos(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, PosTextTest, ::testing::Values("C", "de_DE", "fr_FR", "en_US"));
-
-TEST(PosText, UsesTheDecimalSeparatorOfTheUserFormat) {
-  QLocale::setDefault(QLocale("de_DE"));
-  EXPECT_EQ(PosText(7.5F), "7,5");
-  EXPECT_EQ(TextPos("7,5"), 7.5F);
-  QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(PosText(7.5F), "7.5");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextPosTest,
+    ::testing::Values(TextPosCase{"7,5", 7.5F}, TextPosCase{"\u22127,5", -7.5F},
+                      TextPosCase{"-7,5", -7.5F},  // the ASCII minus too
+                      TextPosCase{" \t480\n", 480.0F}, TextPosCase{",5", 0.5F},
+                      TextPosCase{"7.5", 0.0F},  // another format's point
+                      TextPosCase{"1,234,5", 0.0F}, TextPosCase{"4 80", 0.0F},
+                      TextPosCase{"1e3", 1000.0F}, TextPosCase{"2,5E\u22121", 0.25F},
+                      TextPosCase{"1e+2", 100.0F}, TextPosCase{"1e", 0.0F}, TextPosCase{"e3", 0.0F},
+                      TextPosCase{"1e39", 0.0F},  // beyond float
+                      TextPosCase{"", 0.0F}, TextPosCase{",", 0.0F}, TextPosCase{"\u2212", 0.0F},
+                      TextPosCase{"\u2212\u22121", 0.0F},
+                      TextPosCase{"9999999999999999999999999999999999999999", 0.0F},
+                      TextPosCase{"\xE2\x88", 0.0F}));
 
 }  // namespace
 }  // namespace kestrune

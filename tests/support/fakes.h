@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "runtime/beeper.h"
+#include "runtime/clock.h"
 #include "runtime/message_box.h"
 #include "runtime/mt_generator.h"
 #include "runtime/screen.h"
 #include "runtime/settings_store.h"
-#include "runtime/system_clock.h"
 
 namespace kestrune::testing {
 

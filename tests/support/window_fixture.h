@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/form_events.h"
-#include "app/form_window.h"
-#include "app/qt_message_box.h"
-#include "app/toolkit.h"
 #include "form/form1.h"
+#include "platform/qt_message_box.h"
 #include "support/fakes.h"
+#include "window/form_window.h"
+#include "window/german_texts.h"
 
 namespace kestrune::testing {
 

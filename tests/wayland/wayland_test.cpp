@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/form_events.h"
-#include "app/form_window.h"
-#include "app/qt_settings_store.h"
+#include "platform/qt_settings_store.h"
 #include "support/form_fixture.h"
+#include "window/form_window.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/system_clock.h"
+#include "platform/system_clock.h"
 
 #include <chrono>
 #include <ctime>
@@ -16,7 +16,11 @@ LocalNow Now() {
   const auto now = system_clock::now();
   const std::time_t whole = system_clock::to_time_t(now);
   LocalNow result;
+#ifdef _WIN32
+  localtime_s(&result.fields, &whole);  // the Windows C runtime's, with its arguments swapped
+#else
   localtime_r(&whole, &result.fields);
+#endif
   const auto sinceWhole = now - system_clock::from_time_t(whole);
   result.fraction = duration<double>(sinceWhole).count();
   if (result.fraction < 0.0) result.fraction = 0.0;  // to_time_t may round up on some systems

@@ -1,4 +1,4 @@
-#include "app/accessibility.h"
+#include "window/accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/form_window.h"
+#include "window/form_window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
-#include "app/qt_settings_store.h"
+#include "platform/qt_settings_store.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "app/field_link.h"
+#include "window/field_link.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/qt_text.h"
-#include "app/toolkit.h"
 #include "form/controls.h"
 #include "runtime/text.h"
+#include "window/german_texts.h"
+#include "window/qt_text.h"
 
 namespace kestrune {
 namespace {

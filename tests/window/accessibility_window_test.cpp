@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/accessibility.h"
 #include "support/window_fixture.h"
+#include "window/accessibility.h"
 
 namespace kestrune {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/qt_beeper.h"
+#include "platform/qt_beeper.h"
 
 #include <QApplication>
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "app/toolkit.h"
-#include "app/window_font.h"
+#include "window/german_texts.h"
+#include "window/window_font.h"
 
 class QCheckBox;
 class QFrame;
@@ -53,6 +53,9 @@ class FormWindow final : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  void WatchForFrame();
+  // Building and laying out the controls (form_window_controls.cpp).
+  void BuildControls();
   QRect Pixels(int left, int top, int width, int height) const;
   std::vector<CaptionRoom> CaptionRooms() const;
   QFrame* AddFrame(const char* name, int left, int top, int width, int height);
@@ -62,11 +65,13 @@ class FormWindow final : public QWidget {
   QPushButton* AddButton(const char* name, const char* text, Button& button, QRect place);
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);
+  // Keyboard and focus (form_window_keys.cpp).
+  void SetUpFocus();
   void OnFocusChanged(QWidget* now);
   void ReturnFocus(const Control& control, QWidget* widget);
-  void WatchForFrame();
   static bool IsEnter(const QKeyEvent& event);
   void PressEnter(const QKeyEvent& event);
+  // What a screen reader is told (form_window_speech.cpp).
   void ScheduleAccessibleUpdate();
   void UpdateAccessibleTexts();
 

@@ -1,11 +1,11 @@
-#include "app/qt_settings_store.h"
+#include "platform/qt_settings_store.h"
 
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
 #include <cstdio>
 
-#include "app/settings_file.h"
+#include "platform/settings_file.h"
 
 namespace kestrune {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/qt_settings_store.h"
+#include "platform/qt_settings_store.h"
 #include "runtime/conversions.h"
 #include "runtime/text.h"
 #include "support/form_fixture.h"

@@ -1,0 +1,123 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "form/form1.h"
+#include "window/form_window.h"
+
+// Keyboard and focus: the focus order, Enter and Esc from any control, and the focus kept in step
+// with the form state.
+
+namespace kestrune {
+namespace {
+
+constexpr int kRefocusDelayMs = 100;  // long enough for a screen reader to take in a draw's end
+
+}  // namespace
+
+void FormWindow::SetUpFocus() {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : focusOrder_) {
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+}
+
+void FormWindow::ReturnFocus(const Control& control, QWidget* widget) {
+  // After a draw the focus comes back to OK from the window, where it rested. A screen reader
+  // reads OK and the new series out only when it sees the focus arrive, which it does not when it
+  // gets both moves in one burst; so while one listens, the focus comes back a moment later.
+  if (QApplication::focusWidget() != this || !QAccessible::isActive()) {
+    widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QTimer::singleShot(kRefocusDelayMs, widget, [this, &control, widget] {
+    // Unless the user moved the focus meanwhile.
+    if (QApplication::focusWidget() == this && form_.Focused() == &control) {
+      widget->setFocus(Qt::OtherFocusReason);
+    }
+  });
+}
+
+void FormWindow::OnFocusChanged(QWidget* now) {
+  for (auto& [control, widget] : controls_) {
+    if (widget != now) continue;
+    if (form_.Focused() == control) return;  // the window came back, or the form moved it here
+    control->SetFocus();
+    if (auto* box = dynamic_cast<TextBox*>(control)) box->GotFocus();
+    return;
+  }
+}
+
+void FormWindow::FocusFirstEnabled() {
+  for (QWidget* widget : focusOrder_) {
+    if (widget->isEnabled()) {
+      widget->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
+  }
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+  const auto count = static_cast<int>(focusOrder_.size());
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    if (focusOrder_[i] == focusWidget()) at = i;
+  }
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((at + (next ? step : -step)) % count + count) % count;
+    QWidget* candidate = focusOrder_[i];
+    if (candidate->isEnabled()) {
+      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FormWindow::IsEnter(const QKeyEvent& event) {
+  const bool plain = (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+void FormWindow::PressEnter(const QKeyEvent& event) {
+  // A held Enter draws once: the key's repeats, which pile up while a draw runs no events, are
+  // dropped until it is released.
+  if (event.isAutoRepeat() && enterHeld_) return;
+  enterHeld_ = true;
+  form_.OK.Press();  // does nothing while OK is disabled
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  // OK, as the default button, would take Enter itself; it goes the window's way instead.
+  if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event))) {
+    PressEnter(*static_cast<QKeyEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (IsEnter(*event)) {
+    PressEnter(*event);
+    return;
+  }
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && event->key() == Qt::Key_Escape) {
+    form_.EX.Press();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (IsEnter(*event) && !event->isAutoRepeat()) enterHeld_ = false;
+  QWidget::keyReleaseEvent(event);
+}
+
+}  // namespace kestrune
