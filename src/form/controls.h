@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,7 +14,7 @@
 //    once; focus and selection writes are always announced, equal or not.
 namespace kestrune {
 
-enum class Property { Text, Selection, Caption, Enabled, Value, Focus };
+enum class Property : std::uint8_t { Text, Selection, Caption, Enabled, Value, Focus };
 
 class Control {
  public:

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace kestrune {
 
-enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+enum class WindowState : std::uint8_t { Normal = 0, Minimized = 1, Maximized = 2 };
 
 /// The window's outer place and size in twips, and its state.
 class WindowGeometry {

@@ -45,6 +45,13 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
   }();
   (void)installed;
   widget->setProperty(kRoleProperty, static_cast<int>(role));
+  // Qt keeps a widget's interface once something has asked for it (some Qt versions do so as soon
+  // as the window title is set), and that one still has the role Qt picked: it is dropped, and
+  // the next request makes one with this role.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  if (face != nullptr && face->role() != role) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+  }
 }
 
 }  // namespace kestrune

@@ -19,7 +19,8 @@ QString SeriesSpeech(const std::vector<std::string>& captions);
 
 /// Gives `widget` this role on the accessibility bus instead of the one Qt picks for its class:
 /// screen readers take a plain QFrame for a window of its own, and a top-level QWidget for a
-/// filler, and then speak nothing of the controls inside.
+/// filler, and then speak nothing of the controls inside. Holds whenever it is called, even after
+/// the widget's interface was first asked for.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 }  // namespace kestrune

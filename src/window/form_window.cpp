@@ -26,9 +26,9 @@ FormWindow::FormWindow(Form1& form, float tppX, float tppY)
       form_(form),
       tppX_(tppX > 0 ? tppX : 15),
       tppY_(tppY > 0 ? tppY : 15) {
+  SetAccessibleRole(this, QAccessible::Window);
   setWindowTitle(captions::kWindow);
   setWindowIcon(WindowIcon());
-  SetAccessibleRole(this, QAccessible::Window);  // before anything asks for its interface
   setAccessibleName(captions::kWindow);
   BuildControls();
   SetUpFocus();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -21,19 +22,96 @@ std::atomic<long> liveBlocks{0};
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  ++liveBlocks;
+// Every replaceable form, so that no block is taken by one allocator and given back to another:
+// the library may use any of them (GoogleTest takes some buffers through the nothrow form).
+namespace {
+
+void* Take(std::size_t size, std::size_t alignment = 0) {
+  size = size == 0 ? 1 : size;
+  void* block = nullptr;
+  if (alignment <= alignof(std::max_align_t)) {
+    block = std::malloc(size);
+  } else {
+    block = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+  }
+  if (block != nullptr) ++liveBlocks;
   return block;
 }
-void operator delete(void* block) noexcept {
+
+void* TakeOrThrow(std::size_t size, std::size_t alignment = 0) {
+  void* block = Take(size, alignment);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void GiveBack(void* block) noexcept {
   if (block == nullptr) return;
   --liveBlocks;
   std::free(block);
 }
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return TakeOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+  return TakeOrThrow(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Take(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Take(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return TakeOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return TakeOrThrow(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return Take(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return Take(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* block) noexcept {
+  GiveBack(block);
+}
+void operator delete[](void* block) noexcept {
+  GiveBack(block);
+}
 void operator delete(void* block, std::size_t) noexcept {
-  operator delete(block);
+  GiveBack(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  GiveBack(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  GiveBack(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  GiveBack(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+  GiveBack(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+  GiveBack(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+  GiveBack(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+  GiveBack(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  GiveBack(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  GiveBack(block);
 }
 
 namespace kestrune {

@@ -90,6 +90,19 @@ TEST(Accessibility, GroupsAreGroupingsAndTheWindowAWindow) {
   EXPECT_GE(buttons->childCount(), 4);
 }
 
+// Some Qt versions make a window's interface as soon as its title is set, before its role is
+// given; the role must hold all the same.
+TEST(Accessibility, RoleHoldsWhenTheInterfaceWasAskedForFirst) {
+  QWidget widget;
+  QAccessibleInterface* early = QAccessible::queryAccessibleInterface(&widget);
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(early->role(), QAccessible::Window);
+  SetAccessibleRole(&widget, QAccessible::Window);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Window);
+}
+
 // What reaches the accessibility bus while the test runs.
 struct BusRecorder {
   struct Event {
