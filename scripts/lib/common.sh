@@ -3,8 +3,21 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# What building and starting the program need, as Debian 12 packages; without a display,
-# scripts/run shows it on a virtual one (Xvfb) and takes a picture of it.
+# The Debian release this runs on ("12", "13"), from /etc/os-release; the package names below are
+# chosen by it.
+debian_release() {
+  local VERSION_ID=""
+  # shellcheck disable=SC1091
+  . /etc/os-release
+  case "$VERSION_ID" in
+    12 | 13) echo "$VERSION_ID" ;;
+    *) echo "${KESTRUNE_ASSUME_DEBIAN:-12}" ;;  # testing, unstable or a derivative
+  esac
+}
+RELEASE=$(debian_release)
+
+# What building and starting the program need; without a display, scripts/run shows it on a
+# virtual one (Xvfb) and takes a picture of it.
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev dpkg-dev
@@ -13,17 +26,24 @@ BUILD_PACKAGES=(
 )
 
 # What the tests add: GoogleTest, the window managers and compositor the end-to-end tests run
-# under, the accessibility bus and screen reader, the linters and the package checkers.
+# under, the accessibility bus, its Python binding and the screen reader, the linters.
 TEST_PACKAGES=(
-  googletest libgtest-dev libgmock-dev qt6-base-private-dev
+  git googletest libgtest-dev libgmock-dev qt6-base-private-dev
   x11-utils openbox weston qt6-wayland fonts-dejavu-core
-  at-spi2-core orca dbus dbus-x11 procps
+  at-spi2-core orca python3-pyatspi dbus dbus-x11 procps
   clang-format clang-tidy
-  dpkg-dev lintian desktop-file-utils appstream
+)
+
+# Making and checking the Debian package: the build dependencies (debian/control) and the tools.
+PACKAGE_PACKAGES=(
+  build-essential debhelper devscripts lintian desktop-file-utils appstream autopkgtest
 )
 
 # The fuzzers are built with clang and its libFuzzer; the benchmarks with Google Benchmark.
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+case "$RELEASE" in
+  12) FUZZ_PACKAGES=(clang libclang-rt-14-dev) ;;
+  *) FUZZ_PACKAGES=(clang libclang-rt-19-dev) ;;
+esac
 BENCH_PACKAGES=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev valgrind)
 
 # Installs the missing packages: apt-get update once, then one install; nothing when all are there.
@@ -50,6 +70,23 @@ ensure_packages() {
   fi
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+}
+
+# The project's files (NUL-separated, relative to the root): the ones git knows and the new ones it
+# does not ignore; outside a git checkout (a copy in a Debian root), every file but build/.
+project_files() {
+  if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done)
+  else
+    (cd "$ROOT" && find . -path ./build -prune -o -type f -printf '%P\0')
+  fi
+}
+
+# copy_project DIR: the project's files as they are now (committed or not) into DIR.
+copy_project() {
+  mkdir -p "$1"
+  (cd "$ROOT" && project_files | tar --null -T - -cf -) | tar -xf - -C "$1"
 }
 
 jobs_count() { nproc 2>/dev/null || echo 2; }

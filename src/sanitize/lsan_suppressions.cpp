@@ -8,5 +8,9 @@ extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reser
       // libdbus: the session bus connection that Qt's platform theme opens is never freed.
       "leak:libdbus-1.so\n"
       // libwayland-client: proxies of Qt's Wayland platform plugin that outlive the connection.
-      "leak:libwayland-client.so\n";
+      "leak:libwayland-client.so\n"
+      // Qt 6.8's Wayland plugin: the desktop-portal services it makes (QGenericUnixServices, with
+      // its D-Bus call watcher and connections) are never deleted. Only a full stack reaches
+      // this frame: wayland_test runs with fast_unwind_on_malloc=0.
+      "leak:QtWaylandClient::QWaylandPlatformServices::QWaylandPlatformServices\n";
 }

@@ -133,25 +133,18 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
   ASSERT_TRUE(x.StartWindowManager())
       << "openbox did not start: " << x.WindowManagerOutput().toStdString();
   // Orca writes its log line by line only to a terminal: it runs on one (script) and logs there.
-  x.Start(
-      reader, "script",
-      {"-qfec", "orca --disable speech --disable braille --debug-file /dev/stdout", "/dev/null"});
+  // Its speech goes nowhere: no speech server is started for it, but what it would say is logged.
+  x.SetVariable("SPEECHD_ADDRESS", "unix_socket:" + runtime.filePath("no-speech-server"));
+  x.Start(reader, "script",
+          {"-qfec", "orca --disable braille --debug-file /dev/stdout", "/dev/null"});
   ASSERT_TRUE(reader.waitForStarted(5000)) << "Orca did not start";
   QString log;
   auto logText = [&] {
     log += QString::fromUtf8(reader.readAllStandardOutput());
     return log;
   };
-  QElapsedTimer starting;
-  starting.start();
-  while (!logText().contains("ATSPI registry initialized") && starting.elapsed() < 10000) {
-    reader.waitForReadyRead(100);
-  }
-  ASSERT_TRUE(logText().contains("ATSPI registry initialized"))
-      << "Orca is not ready (" << reader.state() << ", " << reader.exitCode()
-      << "): " << logText().right(3000).toStdString();
   // Everything Orca said so far, one utterance each.
-  const QRegularExpression speech("SPEECH OUTPUT: '(.*)'\\{");
+  const QRegularExpression speech("SPEECH OUTPUT: '(.*)'\\s*\\{");
   auto spoken = [&] {
     QStringList texts;
     for (const QString& line : logText().split(QRegularExpression("\r?\n"))) {
@@ -160,6 +153,13 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
     }
     return texts;
   };
+  // Orca is ready once it says anything (that it is on, in whatever words its version uses).
+  QElapsedTimer starting;
+  starting.start();
+  while (spoken().isEmpty() && starting.elapsed() < 15000) reader.waitForReadyRead(100);
+  ASSERT_FALSE(spoken().isEmpty())
+      << "Orca is not ready (" << reader.state() << ", " << reader.exitCode()
+      << "): " << logText().right(3000).toStdString();
   // Waits until Orca has said something that `wanted` accepts, after the first `from` utterances.
   auto waitToHear = [&](qsizetype from, const std::function<bool(const QString&)>& wanted) {
     QElapsedTimer clock;
@@ -173,29 +173,38 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
     }
     return false;
   };
-  auto is = [](const char* text) { return [text](const QString& said) { return said == text; }; };
+  // A control as any Orca reads it: its name first, then its role ("push button" or "button",
+  // "check box") and what else the version adds.
+  auto control = [](const QString& name, const QString& role) {
+    const QRegularExpression pattern("^" + QRegularExpression::escape(name) + "\\b.*\\b" + role +
+                                     "\\b");
+    return [pattern](const QString& said) { return pattern.match(said).hasMatch(); };
+  };
   // Only a draw puts other numbers than 00 into the slots.
-  const QRegularExpression drawn("^Gezogen: (\\d\\d, ){9}\\d\\d\\.$");
+  const QRegularExpression drawn("^Gezogen: ((\\d\\d), ){9}\\d\\d\\.?$");
   auto series = [&](const QString& said) {
     return drawn.match(said).hasMatch() &&
-           said != "Gezogen: " + QString("00, ").repeated(9) + "00.";
+           !said.startsWith("Gezogen: " + QString("00, ").repeated(9) + "00");
   };
 
   StartKestrune();
   // Orca takes the new window in and reads where the focus is; sometimes it comes too late to
   // speak that first focus, which nothing below depends on.
-  if (!waitToHear(0, is("OK push button."))) {
+  if (!waitToHear(0, control("OK", "button"))) {
     std::cout << "Orca did not read the first focus: " << spoken().join(" | ").toStdString()
               << "\n";
   }
   ASSERT_TRUE(x.Keys(window, {"Return"}));
   const bool spokenAtTheEnd = waitToHear(0, series);
   qsizetype from = spoken().size();
-  for (const char* control : {"automatisch sortieren check box not checked.",
-                              "Sortieren push button.", "Exit push button."}) {
+  const std::pair<const char*, const char*> tour[] = {
+      {"automatisch sortieren", "check box.*not checked"},
+      {"Sortieren", "button"},
+      {"Exit", "button"}};
+  for (const auto& [name, role] : tour) {
     ASSERT_TRUE(x.Type({"Tab"}));
-    EXPECT_TRUE(waitToHear(from, is(control)))
-        << control << " not in " << spoken().mid(from).join(" | ").toStdString();
+    EXPECT_TRUE(waitToHear(from, control(name, role)))
+        << name << " (" << role << ") not in " << spoken().mid(from).join(" | ").toStdString();
     from = spoken().size();
   }
   if (!spokenAtTheEnd) {
