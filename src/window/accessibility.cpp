@@ -1,7 +1,10 @@
 #include "window/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,6 +20,64 @@ QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object)
   if (!role.isValid()) return nullptr;
   return new QAccessibleWidget(static_cast<QWidget*>(object),
                                static_cast<QAccessible::Role>(role.toInt()));
+}
+
+// The field whose text and caret changes are held back until its focus has been told, what was
+// held, and the handler that was installed before ours.
+QPointer<QLineEdit> heldField;
+bool heldSelection = false;
+bool heldCaret = false;
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void Forward(QAccessibleEvent* event);
+
+void Release() {
+  if (heldField.isNull() && !heldSelection && !heldCaret) return;
+  QLineEdit* field = heldField;
+  const bool selection = heldSelection;
+  const bool caret = heldCaret;
+  heldField = nullptr;
+  heldSelection = heldCaret = false;
+  QAccessible::installUpdateHandler(previousHandler);
+  previousHandler = nullptr;
+  if (field == nullptr) return;
+  // The field's selection and caret as they are now; what came between was never heard.
+  if (selection) {
+    QAccessibleTextSelectionEvent told(field, field->selectionStart(), field->selectionEnd());
+    told.setCursorPosition(field->cursorPosition());
+    QAccessible::updateAccessibility(&told);
+  }
+  if (caret) {
+    QAccessibleTextCursorEvent told(field, field->cursorPosition());
+    QAccessible::updateAccessibility(&told);
+  }
+}
+
+void HoldingHandler(QAccessibleEvent* event) {
+  if (event->object() != heldField.data() || heldField.isNull()) {
+    Forward(event);
+    return;
+  }
+  switch (event->type()) {
+    case QAccessible::TextSelectionChanged:
+      heldSelection = true;
+      return;
+    case QAccessible::TextCaretMoved:
+      heldCaret = true;
+      return;
+    case QAccessible::Focus:
+      Forward(event);
+      Release();
+      return;
+    default:
+      Forward(event);
+  }
+}
+
+void Forward(QAccessibleEvent* event) {
+  QAccessible::installUpdateHandler(previousHandler);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(HoldingHandler);
 }
 
 bool ShowsANumber(const std::string& caption) {
@@ -52,6 +113,14 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
   if (face != nullptr && face->role() != role) {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
   }
+}
+
+void TellFocusBeforeText(QLineEdit* field) {
+  if (!QAccessible::isActive() || !heldField.isNull()) return;
+  heldField = field;
+  previousHandler = QAccessible::installUpdateHandler(HoldingHandler);
+  // Should the focus never be told (it moved on at once), nothing stays held past this event.
+  QTimer::singleShot(0, [] { Release(); });
 }
 
 }  // namespace kestrune

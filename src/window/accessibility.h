@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace kestrune {
@@ -22,5 +23,12 @@ QString SeriesSpeech(const std::vector<std::string>& captions);
 /// filler, and then speak nothing of the controls inside. Holds whenever it is called, even after
 /// the widget's interface was first asked for.
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+/// Call as `field` takes the focus, before it handles that. Until the bus has been told of the
+/// field's focus, the changes of its selection and caret are held back, and told after it: a
+/// screen reader that hears of the selection first takes the field as focused already and reads
+/// the selected text alone, not the field's label and role. Nothing is held while no screen reader
+/// listens.
+void TellFocusBeforeText(QLineEdit* field);
 
 }  // namespace kestrune

@@ -14,6 +14,7 @@
 
 #include "form/controls.h"
 #include "runtime/text.h"
+#include "window/accessibility.h"
 #include "window/german_texts.h"
 #include "window/qt_text.h"
 
@@ -95,6 +96,9 @@ QValidator::State FieldLink::validate(QString& input, int& position) const {
 // Pastes are handled here: the line edit's own paste records one undo step per character, which
 // for a megabyte costs more than everything else together.
 bool FieldLink::eventFilter(QObject* watched, QEvent* event) {
+  // Taking the focus selects the field's text (the line edit on Tab, then the got-focus handling)
+  // before Qt tells the bus of the focus: the bus hears of the focus first.
+  if (event->type() == QEvent::FocusIn) TellFocusBeforeText(edit_);
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
     Paste(QGuiApplication::clipboard()->text());

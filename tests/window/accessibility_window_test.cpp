@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <optional>
 #include <ostream>
@@ -159,6 +160,27 @@ TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
   }
   EXPECT_LE(slotNames, 5) << "each slot at most once per draw";
   EXPECT_TRUE(Spoken(f.Find("OK"), QAccessible::Description).startsWith("Gezogen: "));
+}
+
+// The field selects its text when it gets the focus; a screen reader must hear of the focus before
+// it hears of that selection, or it reads the selected text alone, without the field's label.
+TEST(Accessibility, FieldFocusIsToldBeforeItsSelection) {
+  WindowFixture f;
+  BusRecorder bus(f.form);
+  for (const char* name : {"MinZ", "MaxZ", "STX"}) {
+    QWidget* field = f.Find(name);
+    BusRecorder::events.clear();
+    field->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.Find<QLineEdit>(name)->hasSelectedText()) << name << " selects its text";
+    std::vector<QAccessible::Event> told;
+    for (const auto& event : BusRecorder::events) {
+      if (event.object == field) told.push_back(event.type);
+    }
+    ASSERT_FALSE(told.empty()) << name;
+    EXPECT_EQ(told.front(), QAccessible::Focus) << name << ": " << told.size() << " events";
+    EXPECT_GE(bus.Count(QAccessible::TextSelectionChanged, field), 1) << name;
+  }
 }
 
 TEST(Accessibility, ActionNamesAreGermanOnceAScreenReaderListens) {
