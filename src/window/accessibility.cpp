@@ -1,6 +1,7 @@
 #include "window/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
@@ -13,6 +14,7 @@ namespace {
 
 const char* const kRoleProperty = "kestruneAccessibleRole";
 const char* const kPlaceholder = "__";
+const char* const kNoticeName = "Notice";
 
 QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
@@ -113,6 +115,29 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
   if (face != nullptr && face->role() != role) {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
   }
+}
+
+void AnnounceCorrectedText(QLineEdit* field) {
+  if (!QAccessible::isActive()) return;
+  const QString text = field->text().isEmpty() ? QString("leer") : field->text();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QAccessibleAnnouncementEvent announcement(field, text);
+  QAccessible::updateAccessibility(&announcement);
+#else
+  // A notification that appears is read out at once: a hidden label of the window, told as
+  // shown whenever there is something to say.
+  auto* notice = field->window()->findChild<QLabel*>(kNoticeName);
+  if (notice == nullptr) {
+    notice = new QLabel(field->window());
+    notice->setObjectName(kNoticeName);
+    notice->hide();
+    SetAccessibleRole(notice, QAccessible::Notification);
+  }
+  notice->setText(text);
+  notice->setAccessibleName(text);
+  QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 void TellFocusBeforeText(QLineEdit* field) {

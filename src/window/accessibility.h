@@ -31,4 +31,9 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 /// listens.
 void TellFocusBeforeText(QLineEdit* field);
 
+/// Tells a screen reader the text `field` now holds, after it corrected what the user typed. With
+/// Qt 6.8 or later as an announcement; before it, as a notification that appears (a hidden label
+/// of the window), which screen readers read out at once.
+void AnnounceCorrectedText(QLineEdit* field);
+
 }  // namespace kestrune

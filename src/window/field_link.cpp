@@ -61,7 +61,10 @@ FieldLink::FieldLink(TextBox& box, QLineEdit* edit) : QValidator(edit), box_(box
     }
   });
   // After the line edit has taken the handled text, show the caret the handler set.
-  connect(edit, &QLineEdit::textEdited, this, [this] { Show(); });
+  connect(edit, &QLineEdit::textEdited, this, [this] {
+    Show();
+    TellCorrection();
+  });
   edit->installEventFilter(this);
   // The standard menu, with its paste going the fast way too.
   edit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -88,6 +91,7 @@ QValidator::State FieldLink::validate(QString& input, int& position) const {
   inEdit_ = true;
   box_.Edit(text, CharPosition(input, position));
   inEdit_ = false;
+  corrected_ = box_.Text() != text;
   input = ToQt(box_.Text());
   position = Utf16Position(input, box_.SelStart());
   return Acceptable;
@@ -129,7 +133,16 @@ void FieldLink::Paste(const QString& clip) {
   inEdit_ = true;
   box_.Edit(edited, CharPosition(text, start + static_cast<int>(clip.size())));
   inEdit_ = false;
+  corrected_ = box_.Text() != edited;
   Show();
+  TellCorrection();
+}
+
+void FieldLink::TellCorrection() const {
+  // The field cut back or changed what was typed: a screen reader user hears the text it keeps.
+  if (!corrected_) return;
+  corrected_ = false;
+  AnnounceCorrectedText(edit_);
 }
 
 void FieldLink::Show() const {

@@ -26,11 +26,13 @@ class FieldLink final : public QValidator {
  private:
   void Paste(const QString& clip);
   void Show() const;
+  void TellCorrection() const;
 
   TextBox& box_;
   QLineEdit* edit_;
   mutable bool inEdit_ = false;     // the form state is handling a user edit of this box
   mutable bool mirroring_ = false;  // the line edit is being given the form state's text
+  mutable bool corrected_ = false;  // the last user edit was changed by the form state
 };
 
 }  // namespace kestrune

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -110,11 +111,22 @@ struct BusRecorder {
     QAccessible::Event type;
     QObject* object;
     bool whileDrawing;
+    QString text;  // what it says: an announcement's message, or the name of what is shown
   };
   static inline std::vector<Event> events;
   static inline const Form1* form = nullptr;
   static void Handler(QAccessibleEvent* event) {
-    events.push_back({event->type(), event->object(), form != nullptr && !form->OK.Enabled()});
+    QString text;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+      text = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+#endif
+    if (event->type() == QAccessible::ObjectShow && event->accessibleInterface() != nullptr) {
+      text = event->accessibleInterface()->text(QAccessible::Name);
+    }
+    events.push_back(
+        {event->type(), event->object(), form != nullptr && !form->OK.Enabled(), text});
   }
   explicit BusRecorder(const Form1& watched) {
     events.clear();
@@ -137,6 +149,19 @@ struct BusRecorder {
     return n;
   }
 };
+
+// What the window announced while the recorder listened, in order.
+QStringList Told(const BusRecorder& /*bus*/) {
+  QStringList told;
+  for (const auto& event : BusRecorder::events) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event.type == QAccessible::Announcement) told << event.text;
+#else
+    if (event.type == QAccessible::ObjectShow) told << event.text;
+#endif
+  }
+  return told;
+}
 
 TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
   WindowFixture f;
@@ -181,6 +206,25 @@ TEST(Accessibility, FieldFocusIsToldBeforeItsSelection) {
     EXPECT_EQ(told.front(), QAccessible::Focus) << name << ": " << told.size() << " events";
     EXPECT_GE(bus.Count(QAccessible::TextSelectionChanged, field), 1) << name;
   }
+}
+
+// A field that cuts back what was typed tells a screen reader the text it keeps, each time; one
+// that keeps what was typed tells nothing more.
+TEST(Accessibility, CutBackFieldTellsTheTextItKeeps) {
+  WindowFixture f;
+  BusRecorder bus(f.form);
+  auto* stx = f.Find<QLineEdit>("STX");
+  stx->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  BusRecorder::events.clear();
+  QTest::keyClicks(stx, "1");
+  EXPECT_EQ(Told(bus), QStringList()) << "1 is kept as typed";
+  QTest::keyClicks(stx, "5");
+  ASSERT_EQ(stx->text(), "10");
+  ASSERT_EQ(f.beeper.beeps, 1);
+  EXPECT_EQ(Told(bus), QStringList{"10"});
+  QTest::keyClicks(stx, "7");
+  EXPECT_EQ(Told(bus), (QStringList{"10", "10"}));
 }
 
 TEST(Accessibility, ActionNamesAreGermanOnceAScreenReaderListens) {
