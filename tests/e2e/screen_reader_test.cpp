@@ -176,7 +176,7 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
   // A control as any Orca reads it: its name first, then its role ("push button" or "button",
   // "check box") and what else the version adds.
   auto control = [](const QString& name, const QString& role) {
-    const QRegularExpression pattern("^" + QRegularExpression::escape(name) + "\\b.*\\b" + role +
+    const QRegularExpression pattern("^" + QRegularExpression::escape(name) + ".*\\b" + role +
                                      "\\b");
     return [pattern](const QString& said) { return pattern.match(said).hasMatch(); };
   };
@@ -194,25 +194,59 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
     std::cout << "Orca did not read the first focus: " << spoken().join(" | ").toStdString()
               << "\n";
   }
+  const qsizetype beforeTheDraw = spoken().size();
   ASSERT_TRUE(x.Keys(window, {"Return"}));
-  const bool spokenAtTheEnd = waitToHear(0, series);
+  const bool spokenAtTheEnd = waitToHear(beforeTheDraw, series);
   qsizetype from = spoken().size();
+  // Every control on Tab by its name and role: the buttons and boxes, then the text fields by
+  // their labels.
   const std::pair<const char*, const char*> tour[] = {
       {"automatisch sortieren", "check box.*not checked"},
       {"Sortieren", "button"},
-      {"Exit", "button"}};
+      {"Exit", "button"},
+      {"kleinste Zahl (0-xx):", "text"},
+      {"größte Zahl (xx-99):", "text"},
+      {"Anzahl der Zahlen:", "text"}};
   for (const auto& [name, role] : tour) {
     ASSERT_TRUE(x.Type({"Tab"}));
     EXPECT_TRUE(waitToHear(from, control(name, role)))
         << name << " (" << role << ") not in " << spoken().mid(from).join(" | ").toStdString();
     from = spoken().size();
   }
+  // Back with Shift+Tab, the fields again by their labels.
+  for (const char* name : {"größte Zahl (xx-99):", "kleinste Zahl (0-xx):"}) {
+    ASSERT_TRUE(x.Type({"shift+Tab"}));
+    EXPECT_TRUE(waitToHear(from, control(name, "text")))
+        << name << " not in " << spoken().mid(from).join(" | ").toStdString();
+    from = spoken().size();
+  }
+  // The series once for the draw, and nothing of the rolling passes (no slot read on its own).
+  const QStringList sinceTheDraw = spoken().mid(beforeTheDraw);
+  if (spokenAtTheEnd) {
+    EXPECT_EQ(std::count_if(sinceTheDraw.begin(), sinceTheDraw.end(), series), 1)
+        << sinceTheDraw.join(" | ").toStdString();
+  }
+  for (const QString& said : sinceTheDraw) {
+    EXPECT_FALSE(said.startsWith("Zahl "))
+        << "a slot was read during the draw: " << said.toStdString();
+  }
   if (!spokenAtTheEnd) {
     // At the latest when the focus comes back to OK.
-    ASSERT_TRUE(x.Type({"shift+Tab", "shift+Tab", "shift+Tab"}));
+    ASSERT_TRUE(x.Type({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab"}));
   }
   EXPECT_TRUE(spokenAtTheEnd || waitToHear(from, series))
       << "the series was not spoken: " << spoken().join(" | ").toStdString();
+  from = spoken().size();
+  // The count field cuts 15 back to 10 with a beep: the kept text is told.
+  // To the count field: on from the smallest, or back from OK.
+  ASSERT_TRUE(
+      x.Type(spokenAtTheEnd ? QStringList{"Tab", "Tab"} : QStringList{"shift+Tab", "shift+Tab"}));
+  ASSERT_TRUE(waitToHear(from, control("Anzahl der Zahlen:", "text")));
+  from = spoken().size();
+  ASSERT_TRUE(x.Type({"1", "5"}));
+  const QRegularExpression kept("(^|\\s)10\\.?$");
+  EXPECT_TRUE(waitToHear(from, [&](const QString& said) { return kept.match(said).hasMatch(); }))
+      << "the corrected text was not told: " << spoken().mid(from).join(" | ").toStdString();
   std::cout << "The series was spoken " << (spokenAtTheEnd ? "when the draw ended" : "on OK")
             << ".\n";
 }
