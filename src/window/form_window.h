@@ -61,7 +61,7 @@ class FormWindow final : public QWidget {
   QFrame* AddFrame(const char* name, int left, int top, int width, int height);
   void AddSlots();
   QLabel* AddLabel(const char* name, const char* text, QRect place);
-  QLineEdit* AddEdit(const char* name, TextBox& box, const QLabel* label, QRect place);
+  QLineEdit* AddEdit(const char* name, TextBox& box, QLabel* label, QRect place);
   QPushButton* AddButton(const char* name, const char* text, Button& button, QRect place);
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);

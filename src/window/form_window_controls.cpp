@@ -154,12 +154,15 @@ QLabel* FormWindow::AddLabel(const char* name, const char* text, QRect place) {
   return label;
 }
 
-QLineEdit* FormWindow::AddEdit(const char* name, TextBox& box, const QLabel* label, QRect place) {
+QLineEdit* FormWindow::AddEdit(const char* name, TextBox& box, QLabel* label, QRect place) {
   auto* edit = new QLineEdit(frames_[1]);
   edit->setObjectName(name);
   edit->setGeometry(place);
   edit->setAlignment(Qt::AlignCenter);
   edit->setAccessibleName(label->text());
+  // Screen readers also find the label through the relation: the field is labelled by it. The
+  // label has no access key, so this changes nothing for the keyboard.
+  label->setBuddy(edit);
   controls_.emplace_back(&box, edit);
   new FieldLink(box, edit);  // owned by the line edit
   return edit;

@@ -208,6 +208,21 @@ TEST(Accessibility, FieldFocusIsToldBeforeItsSelection) {
   }
 }
 
+// Each field is labelled by its label on the bus, as screen readers look for it.
+TEST(Accessibility, FieldsAreLabelledByTheirLabels) {
+  WindowFixture f;
+  const std::pair<const char*, const char*> fields[] = {
+      {"MinZ", "Label1"}, {"MaxZ", "Label2"}, {"STX", "Label3"}};
+  for (const auto& [field, label] : fields) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(f.Find(field));
+    ASSERT_NE(face, nullptr);
+    // Qt names the relation from the label's side: it is the field's Label.
+    const auto labelledBy = face->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1) << field;
+    EXPECT_EQ(labelledBy.front().first->object(), f.Find(label)) << field;
+  }
+}
+
 // A field that cuts back what was typed tells a screen reader the text it keeps, each time; one
 // that keeps what was typed tells nothing more.
 TEST(Accessibility, CutBackFieldTellsTheTextItKeeps) {
