@@ -14,7 +14,6 @@ namespace {
 
 const char* const kRoleProperty = "kestruneAccessibleRole";
 const char* const kPlaceholder = "__";
-const char* const kNoticeName = "Notice";
 
 QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
@@ -117,18 +116,18 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
   }
 }
 
-void AnnounceCorrectedText(QLineEdit* field) {
+void Announce(QWidget* widget, const QString& text) {
   if (!QAccessible::isActive()) return;
-  const QString text = field->text().isEmpty() ? QString("leer") : field->text();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  QAccessibleAnnouncementEvent announcement(field, text);
+  QAccessibleAnnouncementEvent announcement(widget, text);
   QAccessible::updateAccessibility(&announcement);
 #else
   // A notification that appears is read out at once: a hidden label of the window, told as
   // shown whenever there is something to say.
-  auto* notice = field->window()->findChild<QLabel*>(kNoticeName);
+  const char* const kNoticeName = "Notice";
+  auto* notice = widget->window()->findChild<QLabel*>(kNoticeName);
   if (notice == nullptr) {
-    notice = new QLabel(field->window());
+    notice = new QLabel(widget->window());
     notice->setObjectName(kNoticeName);
     notice->hide();
     SetAccessibleRole(notice, QAccessible::Notification);
@@ -138,6 +137,37 @@ void AnnounceCorrectedText(QLineEdit* field) {
   QAccessibleEvent shown(notice, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 #endif
+}
+
+void AnnounceCorrectedText(QLineEdit* field) {
+  Announce(field, field->text().isEmpty() ? QString("leer") : field->text());
+}
+
+namespace {
+
+QWidget* quietWidget = nullptr;
+QAccessible::UpdateHandler beforeQuiet = nullptr;
+
+void QuietHandler(QAccessibleEvent* event) {
+  if (event->object() == quietWidget && event->type() == QAccessible::Focus) return;
+  QAccessible::installUpdateHandler(beforeQuiet);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(QuietHandler);
+}
+
+}  // namespace
+
+QuietFocus::QuietFocus(QWidget* widget) {
+  if (!QAccessible::isActive() || quietWidget != nullptr) return;
+  quietWidget = widget;
+  beforeQuiet = QAccessible::installUpdateHandler(QuietHandler);
+}
+
+QuietFocus::~QuietFocus() {
+  if (quietWidget == nullptr) return;
+  QAccessible::installUpdateHandler(beforeQuiet);
+  quietWidget = nullptr;
+  beforeQuiet = nullptr;
 }
 
 void TellFocusBeforeText(QLineEdit* field) {

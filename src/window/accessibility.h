@@ -31,9 +31,20 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 /// listens.
 void TellFocusBeforeText(QLineEdit* field);
 
-/// Tells a screen reader the text `field` now holds, after it corrected what the user typed. With
-/// Qt 6.8 or later as an announcement; before it, as a notification that appears (a hidden label
-/// of the window), which screen readers read out at once.
+/// Has a screen reader say `text` at once, on behalf of `widget`: with Qt 6.8 or later as an
+/// announcement; before it, as a notification that appears (a hidden label of the window).
+void Announce(QWidget* widget, const QString& text);
+
+/// Tells a screen reader the text `field` now holds, after it corrected what the user typed.
 void AnnounceCorrectedText(QLineEdit* field);
+
+/// While it lives, the bus is not told when `widget` takes the focus.
+class QuietFocus final {
+ public:
+  explicit QuietFocus(QWidget* widget);
+  ~QuietFocus();
+  QuietFocus(const QuietFocus&) = delete;
+  QuietFocus& operator=(const QuietFocus&) = delete;
+};
 
 }  // namespace kestrune

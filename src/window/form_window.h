@@ -74,6 +74,7 @@ class FormWindow final : public QWidget {
   // What a screen reader is told (form_window_speech.cpp).
   void ScheduleAccessibleUpdate();
   void UpdateAccessibleTexts();
+  void AnnounceSeries();
 
   Form1& form_;
   QString family_;  // of every font in the window

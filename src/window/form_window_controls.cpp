@@ -212,8 +212,12 @@ void FormWindow::BindButton(Button& button, QPushButton* widget) {
       return;
     }
     // Qt passes the focus of a button it disables on to the next control, which a screen reader
-    // would announce; it rests on the window instead until the form state moves it.
-    if (!button.Enabled() && widget->hasFocus()) setFocus(Qt::OtherFocusReason);
+    // would announce; it rests on the window instead until the form state moves it, and a
+    // screen reader is not told of that rest (it would read the window's title at every draw).
+    if (!button.Enabled() && widget->hasFocus()) {
+      const QuietFocus quiet(this);
+      setFocus(Qt::OtherFocusReason);
+    }
     widget->setEnabled(button.Enabled());
   });
   connect(widget, &QPushButton::clicked, this, [&button] { button.Press(); });

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "form/form1.h"
+#include "window/accessibility.h"
 #include "window/form_window.h"
 
 // Keyboard and focus: the focus order, Enter and Esc from any control, and the focus kept in step
@@ -29,9 +30,8 @@ void FormWindow::SetUpFocus() {
 }
 
 void FormWindow::ReturnFocus(const Control& control, QWidget* widget) {
-  // After a draw the focus comes back to OK from the window, where it rested. A screen reader
-  // reads OK and the new series out only when it sees the focus arrive, which it does not when it
-  // gets both moves in one burst; so while one listens, the focus comes back a moment later.
+  // After a draw the focus comes back to OK from the window, where it rested. While a screen
+  // reader listens it comes back a moment later, after the slots' names have been told.
   if (QApplication::focusWidget() != this || !QAccessible::isActive()) {
     widget->setFocus(Qt::OtherFocusReason);
     return;
@@ -41,6 +41,9 @@ void FormWindow::ReturnFocus(const Control& control, QWidget* widget) {
     if (QApplication::focusWidget() == this && form_.Focused() == &control) {
       widget->setFocus(Qt::OtherFocusReason);
     }
+    // The screen reader heard nothing of the focus resting on the window, so nothing of its
+    // coming back either: the series is told once, now that the draw has ended.
+    AnnounceSeries();
   });
 }
 

@@ -37,4 +37,10 @@ void FormWindow::UpdateAccessibleTexts() {
   if (ok_->accessibleDescription() != series) ok_->setAccessibleDescription(series);
 }
 
+void FormWindow::AnnounceSeries() {
+  std::vector<std::string> captions;
+  for (const Label& slot : form_.Z) captions.push_back(slot.Caption());
+  Announce(ok_, SeriesSpeech(captions));
+}
+
 }  // namespace kestrune
