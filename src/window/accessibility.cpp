@@ -146,10 +146,11 @@ void AnnounceCorrectedText(QLineEdit* field) {
 namespace {
 
 QWidget* quietWidget = nullptr;
+QAccessible::Event quietType = QAccessible::Focus;
 QAccessible::UpdateHandler beforeQuiet = nullptr;
 
 void QuietHandler(QAccessibleEvent* event) {
-  if (event->object() == quietWidget && event->type() == QAccessible::Focus) return;
+  if (event->object() == quietWidget && event->type() == quietType) return;
   QAccessible::installUpdateHandler(beforeQuiet);
   QAccessible::updateAccessibility(event);
   QAccessible::installUpdateHandler(QuietHandler);
@@ -157,13 +158,14 @@ void QuietHandler(QAccessibleEvent* event) {
 
 }  // namespace
 
-QuietFocus::QuietFocus(QWidget* widget) {
+Quiet::Quiet(QWidget* widget, QAccessible::Event type) {
   if (!QAccessible::isActive() || quietWidget != nullptr) return;
   quietWidget = widget;
+  quietType = type;
   beforeQuiet = QAccessible::installUpdateHandler(QuietHandler);
 }
 
-QuietFocus::~QuietFocus() {
+Quiet::~Quiet() {
   if (quietWidget == nullptr) return;
   QAccessible::installUpdateHandler(beforeQuiet);
   quietWidget = nullptr;

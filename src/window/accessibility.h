@@ -38,13 +38,14 @@ void Announce(QWidget* widget, const QString& text);
 /// Tells a screen reader the text `field` now holds, after it corrected what the user typed.
 void AnnounceCorrectedText(QLineEdit* field);
 
-/// While it lives, the bus is not told when `widget` takes the focus.
-class QuietFocus final {
+/// While it lives, the bus is not told of events of this type on `widget` (its focus, a change of
+/// its description).
+class Quiet final {
  public:
-  explicit QuietFocus(QWidget* widget);
-  ~QuietFocus();
-  QuietFocus(const QuietFocus&) = delete;
-  QuietFocus& operator=(const QuietFocus&) = delete;
+  Quiet(QWidget* widget, QAccessible::Event type);
+  ~Quiet();
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
 };
 
 }  // namespace kestrune

@@ -215,7 +215,7 @@ void FormWindow::BindButton(Button& button, QPushButton* widget) {
     // would announce; it rests on the window instead until the form state moves it, and a
     // screen reader is not told of that rest (it would read the window's title at every draw).
     if (!button.Enabled() && widget->hasFocus()) {
-      const QuietFocus quiet(this);
+      const Quiet quiet(this, QAccessible::Focus);
       setFocus(Qt::OtherFocusReason);
     }
     widget->setEnabled(button.Enabled());

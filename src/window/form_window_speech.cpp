@@ -31,14 +31,19 @@ void FormWindow::UpdateAccessibleTexts() {
     const QString name = SlotSpeech(i, caption);
     if (slots_[i]->accessibleName() != name) slots_[i]->setAccessibleName(name);
   }
-  // The series is read out with OK whenever the focus comes to it, as after every draw.
+  // The series is read out with OK whenever the focus comes to it. Its change is not told: at
+  // the end of a draw the series is announced once (AnnounceSeries).
   const QString series = SeriesSpeech(captions);
   if (frames_[0]->accessibleName() != series) frames_[0]->setAccessibleName(series);
-  if (ok_->accessibleDescription() != series) ok_->setAccessibleDescription(series);
+  if (ok_->accessibleDescription() != series) {
+    const Quiet quiet(ok_, QAccessible::DescriptionChanged);
+    ok_->setAccessibleDescription(series);
+  }
 }
 
 void FormWindow::AnnounceSeries() {
   std::vector<std::string> captions;
+  captions.reserve(form_.Z.size());
   for (const Label& slot : form_.Z) captions.push_back(slot.Caption());
   Announce(ok_, SeriesSpeech(captions));
 }

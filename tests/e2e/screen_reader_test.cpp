@@ -181,10 +181,11 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
     return [pattern](const QString& said) { return pattern.match(said).hasMatch(); };
   };
   // Only a draw puts other numbers than 00 into the slots.
-  const QRegularExpression drawn("^Gezogen: ((\\d\\d), ){9}\\d\\d\\.?$");
+  // (An announcement may come with a word of the reader's before it, as "notification".)
+  const QRegularExpression drawn("Gezogen: ((\\d\\d), ){9}\\d\\d\\.?$");
   auto series = [&](const QString& said) {
     return drawn.match(said).hasMatch() &&
-           !said.startsWith("Gezogen: " + QString("00, ").repeated(9) + "00");
+           !said.contains("Gezogen: " + QString("00, ").repeated(9) + "00");
   };
 
   StartKestrune();
@@ -220,8 +221,12 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
         << name << " not in " << spoken().mid(from).join(" | ").toStdString();
     from = spoken().size();
   }
-  // The series once for the draw, and nothing of the rolling passes (no slot read on its own).
+  // The series once for the draw, nothing of the rolling passes (no slot read on its own), and
+  // not the window's title either.
   const QStringList sinceTheDraw = spoken().mid(beforeTheDraw);
+  for (const QString& said : sinceTheDraw) {
+    EXPECT_FALSE(said.startsWith("Kestrune")) << "the window was read at the draw";
+  }
   if (spokenAtTheEnd) {
     EXPECT_EQ(std::count_if(sinceTheDraw.begin(), sinceTheDraw.end(), series), 1)
         << sinceTheDraw.join(" | ").toStdString();

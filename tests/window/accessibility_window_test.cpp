@@ -171,14 +171,20 @@ TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
   f.generator.script = {0.05F, 0.45F, 0.25F, 0.85F, 0.65F, 0.95F};  // 5 numbers, several passes
   f.form.OK.Press();
   ASSERT_GT(f.generator.calls, 6U) << "the draw rolled";
-  QCoreApplication::processEvents();
+  QTest::qWait(300);  // the focus comes back to OK a moment after the draw while a reader listens
+  ASSERT_EQ(QApplication::focusWidget(), f.Find("OK"));
   for (const auto& event : BusRecorder::events) {
     const bool told =
         event.type == QAccessible::NameChanged || event.type == QAccessible::DescriptionChanged;
     EXPECT_FALSE(told && event.whileDrawing)
         << "a name or the series was told during the rolling passes";
   }
-  EXPECT_EQ(bus.Count(QAccessible::DescriptionChanged, f.Find("OK")), 1);
+  // The series once, when the draw has ended; nothing of the focus resting on the window.
+  const QStringList told = Told(bus);
+  ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+  EXPECT_EQ(told.front(), Spoken(f.Find("Frame1")));
+  EXPECT_EQ(bus.Count(QAccessible::DescriptionChanged, f.Find("OK")), 0) << "told twice";
+  EXPECT_EQ(bus.Count(QAccessible::Focus, &f.window), 0) << "the window's title read at a draw";
   int slotNames = 0;
   for (int i = 0; i < 10; ++i) {
     slotNames += bus.Count(QAccessible::NameChanged, f.Find(("Z" + std::to_string(i)).c_str()));
