@@ -6,6 +6,7 @@
 #include "app/form_events.h"
 #include "app/toolkit.h"
 #include "form/form1.h"
+#include "platform/console.h"
 #include "platform/number_format.h"
 #include "platform/qt_beeper.h"
 #include "platform/qt_message_box.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const kestrune::CommandLineOutcome command = kestrune::ReadCommandLine(arguments);
   if (command.exitStatus) {
+    kestrune::UseParentConsole();
     std::fputs(command.out.toLocal8Bit().constData(), stdout);
     std::fputs(command.err.toLocal8Bit().constData(), stderr);
     return *command.exitStatus;

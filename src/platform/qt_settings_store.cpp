@@ -12,10 +12,26 @@ namespace kestrune {
 QtSettingsStore::QtSettingsStore() = default;
 QtSettingsStore::~QtSettingsStore() = default;
 
+namespace {
+
+// The store of one application name. On Windows it is the registry key
+// HKEY_CURRENT_USER\Software\<app>, each section a key below it: Qt would file an organization
+// given without an application name under "<app>\OrganizationDefaults" instead.
+std::unique_ptr<QSettings> NativeStore(const std::string& app) {
+#ifdef Q_OS_WIN
+  return std::make_unique<QSettings>("HKEY_CURRENT_USER\\Software\\" + QString::fromStdString(app),
+                                     QSettings::NativeFormat);
+#else
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                     QString::fromStdString(app), QString());
+#endif
+}
+
+}  // namespace
+
 void QtSettingsStore::Open(const std::string& app) {
   app_ = app;
-  settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                          QString::fromStdString(app), QString());
+  settings_ = NativeStore(app);
   file_ = settings_->fileName();
 }
 
@@ -65,11 +81,10 @@ bool QtSettingsStore::Flush() {
   // The registry and the preferences system are no files of ours: Qt writes them.
   SaveOutcome outcome;
   {
-    QSettings native(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(app_),
-                     QString());
-    for (const auto& [path, value] : values) native.setValue(path, value);
-    native.sync();
-    outcome.saved = native.status() == QSettings::NoError;
+    const std::unique_ptr<QSettings> native = NativeStore(app_);
+    for (const auto& [path, value] : values) native->setValue(path, value);
+    native->sync();
+    outcome.saved = native->status() == QSettings::NoError;
     outcome.file = file_;
     outcome.problem = "the store refused the write";
   }

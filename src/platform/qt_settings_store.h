@@ -13,7 +13,8 @@ class QSettings;
 namespace kestrune {
 
 /// The per-user store on QSettings: the application name is the organization (no application
-/// name), the section is a group, so on Linux the store is $XDG_CONFIG_HOME/<app>.conf.
+/// name), the section is a group, so on Linux the store is $XDG_CONFIG_HOME/<app>.conf, on
+/// Windows the registry key HKEY_CURRENT_USER\Software\<app>\<section> (texts, REG_SZ).
 /// Writes are kept in memory until Flush, which replaces the file in one step, all or nothing.
 class QtSettingsStore final : public SettingsStore {
  public:

@@ -12,7 +12,10 @@ QTranslator* UseGermanTranslations() {
   static QPointer<QTranslator> installed;
   if (installed) return installed;
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (!translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // A program that carries Qt's texts in itself (the Windows build) has them as a resource;
+  // otherwise they are where Qt's translations are installed.
+  if (!translator->load("qtbase_de", ":/translations") &&
+      !translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;  // without Qt's translations installed, Qt's texts stay English
     return nullptr;
   }
