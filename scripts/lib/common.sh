@@ -39,6 +39,14 @@ PACKAGE_PACKAGES=(
   build-essential debhelper devscripts lintian desktop-file-utils appstream autopkgtest
 )
 
+# Building for Windows (on Debian 13, whose Qt 6.8 tools match the Qt built) and testing under
+# Wine: the cross compiler, the host's Qt tools, Qt's German texts, NSIS, GoogleTest's sources.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev python3
+  qt6-base-dev qt6-translations-l10n nsis googletest
+)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick)
+
 # The fuzzers are built with clang and its libFuzzer; the benchmarks with Google Benchmark.
 case "$RELEASE" in
   12) FUZZ_PACKAGES=(clang libclang-rt-14-dev) ;;

@@ -60,7 +60,7 @@ mount_into() {
 in_root() {
   local dir=$1
   shift
-  if [ ${#MOUNTS[@]} -eq 0 ]; then
+  if ! grep -q " $dir/proc " /proc/mounts; then
     mount_into -t proc proc "$dir/proc"
     mount_into -t sysfs sysfs "$dir/sys"
     mount_into --bind /dev "$dir/dev"
@@ -71,6 +71,14 @@ in_root() {
   fi
   chroot "$dir" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+}
+
+# bind_cache DIR: the cache of long builds (KESTRUNE_CACHE, by default /var/cache/kestrune: the
+# static Qt for Windows) at the same place in the root, so that a root made anew reuses it.
+bind_cache() {
+  local cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
+  mkdir -p "$cache" "$1/var/cache/kestrune"
+  mount_into --bind "$cache" "$1/var/cache/kestrune"
 }
 
 # copy_checkout DIR: the project's files as they are now (committed or not) into DIR/src/kestrune.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -26,13 +27,18 @@ std::atomic<long> liveBlocks{0};
 // the library may use any of them (GoogleTest takes some buffers through the nothrow form).
 namespace {
 
+// Aligned blocks are cut out of a larger block, whose address is kept just before them: the same
+// code on every C runtime (Windows' has no aligned_alloc).
 void* Take(std::size_t size, std::size_t alignment = 0) {
   size = size == 0 ? 1 : size;
   void* block = nullptr;
-  if (alignment <= alignof(std::max_align_t)) {
+  if (alignment == 0) {
     block = std::malloc(size);
-  } else {
-    block = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+  } else if (alignment = std::max(alignment, alignof(void*));
+             void* whole = std::malloc(size + alignment + sizeof(void*))) {
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(whole) + sizeof(void*);
+    block = reinterpret_cast<void*>((first + alignment - 1) / alignment * alignment);
+    static_cast<void**>(block)[-1] = whole;
   }
   if (block != nullptr) ++liveBlocks;
   return block;
@@ -44,10 +50,10 @@ void* TakeOrThrow(std::size_t size, std::size_t alignment = 0) {
   return block;
 }
 
-void GiveBack(void* block) noexcept {
+void GiveBack(void* block, bool aligned = false) noexcept {
   if (block == nullptr) return;
   --liveBlocks;
-  std::free(block);
+  std::free(aligned ? static_cast<void**>(block)[-1] : block);
 }
 
 }  // namespace
@@ -96,22 +102,22 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept {
   GiveBack(block);
 }
 void operator delete(void* block, std::align_val_t) noexcept {
-  GiveBack(block);
+  GiveBack(block, true);
 }
 void operator delete[](void* block, std::align_val_t) noexcept {
-  GiveBack(block);
+  GiveBack(block, true);
 }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-  GiveBack(block);
+  GiveBack(block, true);
 }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-  GiveBack(block);
+  GiveBack(block, true);
 }
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-  GiveBack(block);
+  GiveBack(block, true);
 }
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-  GiveBack(block);
+  GiveBack(block, true);
 }
 
 namespace kestrune {

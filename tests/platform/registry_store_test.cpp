@@ -57,9 +57,9 @@ TEST(RegistryStore, ReadsTheValuesUnderTheApplicationsKeyAndSection) {
   SetText(L"Min", L"7");
   SetText(L"WinTop", L"1,5");  // a comma, which a settings file would read as a list
   const DWORD five = 5;        // a number a user entered with the registry editor
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kSectionKey, L"Stellen", REG_DWORD, &five,
-                            sizeof five),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetKeyValueW(HKEY_CURRENT_USER, kSectionKey, L"Stellen", REG_DWORD, &five, sizeof five),
+      ERROR_SUCCESS);
   QtSettingsStore store;
   EXPECT_EQ(store.ReadSetting(kApp, "Tembrel", "Min", "-"), "7");
   EXPECT_EQ(store.ReadSetting(kApp, "Tembrel", "WinTop", "-"), "1,5");

@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""The Windows program, its file and its installer, under Wine on a private X server.
+
+  wine_test.py --dir build/windows --version 0.01 --objdump x86_64-w64-mingw32-objdump [unittest args]
+
+--dir holds what scripts/windows makes: kestrune.exe and kestrune-<version>-setup.exe.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+OPTIONS = argparse.Namespace()
+TITLE = "Kestrune  v{version}"
+SETTINGS = r"HKCU\Software\Palwick\Tembrel"
+UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune"
+
+
+class Wine:
+    """A Wine prefix of its own on an Xvfb of its own."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="kestrune-wine-")
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        display = self.xvfb.stdout.readline().decode().strip()
+        self.env = dict(os.environ, DISPLAY=":" + display, WINEPREFIX=self.dir + "/prefix",
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LANG="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.run("wineboot", "-i")
+
+    def close(self):
+        self.run("wineserver", "-k", check=False)
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def run(self, *command, check=True, timeout=120):
+        return subprocess.run(command, env=self.env, capture_output=True, timeout=timeout,
+                              check=check)
+
+    def start(self, *command):
+        return subprocess.Popen(["wine", *command], env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+
+    def settle(self):
+        """Waits until every program of the prefix has ended (the registry is then written)."""
+        self.run("wineserver", "-w", timeout=60)
+
+    def user_folder(self):
+        users = os.path.join(self.env["WINEPREFIX"], "drive_c", "users")
+        return os.path.join(users, next(u for u in os.listdir(users) if u != "Public"))
+
+    def reg_add(self, key, name, value, kind="REG_SZ"):
+        self.run("wine", "reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f")
+
+    def reg_values(self, key):
+        """{name: (type, text)} of the key's values; None when the key is missing."""
+        done = self.run("wine", "reg", "query", key, check=False)
+        if done.returncode != 0:
+            return None
+        values = {}
+        for line in done.stdout.decode("utf-8", "replace").splitlines():
+            found = re.match(r"^    (\S+)    (REG_\w+)    ?(.*)$", line.rstrip("\r"))
+            if found:
+                values[found.group(1)] = (found.group(2), found.group(3))
+        return values
+
+    def window(self, title, timeout=60):
+        done = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                        "^" + re.escape(title) + "$", timeout=timeout)
+        return done.stdout.decode().split()[0]
+
+    def keys(self, window, *keys):
+        self.run("xdotool", "windowfocus", "--sync", window)
+        self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def picture(self, window):
+        return self.run("import", "-window", window, "-depth", "8", "rgb:-").stdout
+
+
+class Program(unittest.TestCase):
+    """The program as a user meets it: its stored inputs, the draw, the save on Esc."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.wine = Wine()
+        cls.exe = os.path.join(OPTIONS.dir, "kestrune.exe")
+        cls.title = TITLE.format(version=OPTIONS.version)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.close()
+
+    def setUp(self):
+        self.wine.run("wine", "reg", "delete", r"HKCU\Software\Palwick", "/f", check=False)
+
+    def start(self):
+        started = time.monotonic()
+        program = self.wine.start(self.exe)
+        self.addCleanup(lambda: program.poll() is None and program.kill())
+        window = self.wine.window(self.title)
+        print(f"start to first window under Wine: {time.monotonic() - started:.2f} s",
+              file=sys.stderr)
+        return program, window
+
+    def close_with_escape(self, program, window):
+        self.wine.keys(window, "Escape")
+        _, err = program.communicate(timeout=20)
+        self.assertEqual(program.returncode, 0, err.decode("utf-8", "replace"))
+        self.wine.settle()
+
+    def test_restores_its_inputs_draws_on_enter_and_saves_them_on_escape(self):
+        seeded = {"Min": "5", "Max": "20", "Stellen": "7", "Sort": "0", "Doppelt": "1",
+                  "WinTop": "3000", "WinLeft": "1500"}
+        for name, value in seeded.items():
+            self.wine.reg_add(SETTINGS, name, value)
+        self.wine.reg_add(SETTINGS, "Other", "of another program")
+        program, window = self.start()
+        # The stored place is the frame's; Wine shows the client area, below the caption.
+        geometry = self.wine.run("xdotool", "getwindowgeometry", window).stdout.decode()
+        self.assertRegex(geometry, r"Position: 100,2[0-4]\d ",
+                         "the stored place was not restored")
+
+        before = self.wine.picture(window)
+        self.wine.keys(window, "Return")
+        after = before
+        for _ in range(60):
+            time.sleep(0.1)
+            after = self.wine.picture(window)
+            if after != before:
+                break
+        self.assertNotEqual(after, before, "Enter did not change the slots")
+        self.close_with_escape(program, window)
+
+        stored = self.wine.reg_values(SETTINGS)
+        self.assertEqual(stored["Other"], ("REG_SZ", "of another program"))
+        for name, value in seeded.items():
+            self.assertEqual(stored.get(name), ("REG_SZ", value), name)
+        self.assertIsNone(self.wine.reg_values(r"HKCU\Software\Palwick\OrganizationDefaults"))
+
+    def test_a_keyboard_edit_of_the_fields_is_saved(self):
+        program, window = self.start()
+        # From OK: Tab to the auto-sort box and clear it, then on to the fields and the
+        # duplicates box.
+        self.wine.keys(window, "Tab", "space", "Tab", "Tab", "Tab", "5", "Tab", "2", "0", "Tab",
+                       "7", "Tab", "space")
+        self.close_with_escape(program, window)
+        stored = self.wine.reg_values(SETTINGS)
+        self.assertIsNotNone(stored, "nothing was saved")
+        expected = {"Min": "5", "Max": "20", "Stellen": "7", "Sort": "0", "Doppelt": "1"}
+        for name, value in expected.items():
+            self.assertEqual(stored.get(name), ("REG_SZ", value), name)
+
+    def test_command_line_prints_to_whoever_started_it(self):
+        cases = [(["--version"], 0, f"kestrune {OPTIONS.version}\n", ""),
+                 (["--help"], 0, "Aufruf: kestrune [Optionen]", ""),
+                 (["--bogus"], 2, "", "kestrune: unbekannte Option")]
+        for arguments, status, out, err in cases:
+            with self.subTest(arguments=arguments):
+                done = self.wine.run("wine", self.exe, *arguments, check=False, timeout=60)
+                self.assertEqual(done.returncode, status)
+                self.assertIn(out, done.stdout.decode("utf-8", "replace").replace("\r\n", "\n"))
+                self.assertIn(err, done.stderr.decode("utf-8", "replace"))
+
+
+# The DLLs of Windows itself; anything else (the compiler's runtime, Qt's) would have to ship
+# beside the program.
+WINDOWS_DLLS = {
+    "advapi32.dll", "authz.dll", "bcrypt.dll", "comdlg32.dll", "d3d11.dll", "d3d12.dll",
+    "d3d9.dll", "dcomp.dll", "dwmapi.dll", "dwrite.dll", "dxgi.dll", "gdi32.dll", "imm32.dll",
+    "kernel32.dll", "msvcrt.dll", "netapi32.dll", "ntdll.dll", "ole32.dll", "oleaut32.dll",
+    "setupapi.dll", "shcore.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "userenv.dll",
+    "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll", "mpr.dll",
+    "runtimeobject.dll", "d3dcompiler_47.dll", "dxguid.dll", "rpcrt4.dll", "crypt32.dll",
+    "secur32.dll", "iphlpapi.dll", "winspool.drv", "comctl32.dll", "msimg32.dll", "usp10.dll",
+}
+
+
+class ProgramFile(unittest.TestCase):
+    """The file itself: a window program that needs nothing beside it, with icon and version."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.exe = os.path.join(OPTIONS.dir, "kestrune.exe")
+        cls.headers = subprocess.run([OPTIONS.objdump, "-p", cls.exe], capture_output=True,
+                                     check=True).stdout.decode()
+        with open(cls.exe, "rb") as f:
+            cls.content = f.read()
+
+    def test_is_a_64_bit_window_program(self):
+        self.assertIn("file format pei-x86-64", self.headers)
+        self.assertRegex(self.headers, r"Subsystem\s+00000002\s+\(Windows GUI\)")
+
+    def test_imports_only_windows_own_libraries(self):
+        imported = {name.lower() for name in re.findall(r"DLL Name: (\S+)", self.headers)}
+        self.assertIn("kernel32.dll", imported)
+        others = {name for name in imported
+                  if name not in WINDOWS_DLLS and not name.startswith("api-ms-win-")}
+        self.assertEqual(others, set())
+
+    def test_carries_its_version_icon_and_german_texts(self):
+        def utf16(text):
+            return re.escape(text.encode("utf-16-le"))
+        for name, value in [("ProductName", "Kestrune"), ("FileVersion", OPTIONS.version),
+                            ("CompanyName", "The Kestrune developers")]:
+            with self.subTest(name=name):
+                # The name, its closing null, padding to four bytes, the value.
+                self.assertRegex(self.content, utf16(name) + b"\0\0(\0\0)?" + utf16(value))
+        self.assertIn(b"\x89PNG\r\n\x1a\n", self.content, "no icon image")
+        # Qt's resource names are UTF-16, big-endian.
+        self.assertIn("qtbase_de.qm".encode("utf-16-be"), self.content, "no German texts")
+
+
+class Installer(unittest.TestCase):
+    """Per user, silent with /S, and an uninstaller that leaves nothing of the program."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.wine = Wine()
+        cls.setup = os.path.join(OPTIONS.dir, f"kestrune-{OPTIONS.version}-setup.exe")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.close()
+
+    def files(self):
+        """Every file and folder of drive C: but Windows' own and the scratch folders."""
+        drive = os.path.join(self.wine.env["WINEPREFIX"], "drive_c")
+        found = set()
+        for folder, subfolders, names in os.walk(drive):
+            subfolders[:] = [s for s in subfolders
+                             if s.lower() not in ("windows", "temp")]
+            found.update(os.path.relpath(os.path.join(folder, n), drive)
+                         for n in names + subfolders)
+        return found
+
+    def test_installs_for_the_user_and_uninstalls_cleanly(self):
+        before = self.files()
+        done = self.wine.run("wine", self.setup, "/S", check=False)
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+        self.wine.settle()
+
+        user = self.wine.user_folder()
+        folder = os.path.join(user, "AppData", "Local", "Programs", "Kestrune")
+        program = os.path.join(folder, "kestrune.exe")
+        shortcut = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                "Programs", "Kestrune.lnk")
+        self.assertTrue(os.path.isfile(program), "the program was not installed")
+        self.assertTrue(os.path.isfile(shortcut), "no entry in the Start menu")
+        with open(program, "rb") as installed, open(os.path.join(OPTIONS.dir, "kestrune.exe"),
+                                                     "rb") as built:
+            self.assertEqual(installed.read(), built.read())
+
+        entry = self.wine.reg_values(UNINSTALL)
+        self.assertIsNotNone(entry, "no uninstaller registered")
+        self.assertEqual(entry["DisplayName"][1], "Kestrune")
+        self.assertEqual(entry["DisplayVersion"][1], OPTIONS.version)
+        self.assertEqual(entry["Publisher"][1], "The Kestrune developers")
+        self.assertRegex(entry["DisplayIcon"][1], r"(?i)\\Programs\\Kestrune\\kestrune\.exe$")
+        uninstaller = entry["UninstallString"][1].strip('"')
+        self.assertRegex(uninstaller, r"(?i)\\Programs\\Kestrune\\uninstall\.exe$")
+
+        version = self.wine.run("wine", program, "--version", check=False)
+        self.assertEqual(version.stdout.decode().replace("\r\n", "\n"),
+                         f"kestrune {OPTIONS.version}\n")
+        self.wine.reg_add(SETTINGS, "Min", "4")  # the user's settings, which stay
+
+        done = self.wine.run("wine", uninstaller, "/S", check=False)
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+        self.wine.settle()
+        self.assertEqual(self.files() - before, set(), "left behind by the uninstaller")
+        self.assertIsNone(self.wine.reg_values(UNINSTALL), "the uninstaller's entry stayed")
+        self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dir", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--objdump", required=True)
+    OPTIONS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
