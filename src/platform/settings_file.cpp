@@ -190,7 +190,7 @@ SaveOutcome SaveSettingsFile(const QString& path,
       complete = check.contains(it->first) && SameValue(it->second, check.value(it->first));
     }
     if (!complete) {
-      outcome.problem = "the new file was not written in full (is the disk full?)";
+      outcome.problem = "the new file did not read back as it was written (is the disk full?)";
       return outcome;
     }
   }

@@ -1,5 +1,6 @@
 // A save on a real file under faults: every row runs a closing copy (the settings writer) in a
 // child process and checks the file's bytes, the damaged copy, the symlink and the exit status.
+// Some rows give the writer a file layer that alters the bytes it writes (altering_write.cpp).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
@@ -46,6 +48,10 @@ struct FaultCase {
   Expect expect = Expect::Saved;
   bool damagedCopy = false;
   QStringList othersKept{};  // keys of others that the new file must hold
+  // The file layer: in a write that holds `alterWhen`, each "from<TAB>to" line of `alter` applies.
+  QString alterWhen{};
+  QString alter{};
+  const char* says = nullptr;  // what the line on standard error tells, when it matters
 };
 
 std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
@@ -119,6 +125,16 @@ TEST_P(FaultTest, SaveIsAllOrNothing) {
     program = dir_.path() + "/settings_writer";
     ASSERT_TRUE(QFile::copy(SETTINGS_WRITER, program));
   }
+  if (!c.alter.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", ALTERING_WRITE);
+    // A sanitizer build wants its runtime first among the libraries; the layer goes before it.
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    environment.insert("KESTRUNE_ALTER_WHEN", c.alterWhen);
+    environment.insert("KESTRUNE_ALTER", c.alter);
+    writer.setProcessEnvironment(environment);
+  }
   writer.start(program, {place.folder, "7"});
   ASSERT_TRUE(writer.waitForStarted(5000)) << writer.errorString().toStdString();
   ASSERT_TRUE(writer.waitForFinished(30000));
@@ -131,6 +147,9 @@ TEST_P(FaultTest, SaveIsAllOrNothing) {
     EXPECT_EQ(writer.exitCode(), 1);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(QFile::encodeName(place.real).toStdString()), std::string::npos) << said;
+    if (c.says != nullptr) {
+      EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
     if (!c.old.isNull()) {
       EXPECT_EQ(Read(place.real), c.old) << "the old file changed";
     }
@@ -185,6 +204,10 @@ bool MakeTinyTmpfs(const Place& place) {
   return Write(place.file, kOld) && Write(place.folder + "/filler", QByteArray(8192, 'f'));
 }
 
+// The other program's long value, and that value one byte short.
+const QString kNote = "Note=" + QString(600, 'n');
+const QString kShortNote = "Note=" + QString(599, 'n');
+
 const QStringList kOthers = {"Other/Colour", "Other/Size", "Other/Note", "Tembrel/Foo"};
 const QStringList kOthersOfDamaged = {"Tembrel/Foo", "Mine/Colour"};
 
@@ -233,7 +256,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{.name = "TinyTmpfs",
                                 .old = QByteArray(),
                                 .arrange = MakeTinyTmpfs,
-                                .expect = Expect::Unchanged}),
+                                .expect = Expect::Unchanged},
+                      // Bytes changed on the way, the write reported as done: only reading the
+                      // values back tells. "Max=7" is in the new file alone.
+                      FaultCase{.name = "ValueChangedOnTheWay",
+                                .old = kOld,
+                                .arrange = NoChange,
+                                .expect = Expect::Unchanged,
+                                .alterWhen = "Max=7",
+                                .alter = "Max=7\tMax=8",
+                                .says = "did not read back"},
+                      FaultCase{.name = "ValueShortenedOnTheWay",
+                                .old = kOld,
+                                .arrange = NoChange,
+                                .expect = Expect::Unchanged,
+                                .alterWhen = "Max=7",
+                                .alter = kNote + "\t" + kShortNote,
+                                .says = "did not read back"},
+                      FaultCase{.name = "ValueMovedToAnotherKey",
+                                .old = kOld,
+                                .arrange = NoChange,
+                                .expect = Expect::Unchanged,
+                                .alterWhen = "Max=7",
+                                .alter = "Colour=blue\tColour=12\nSize=12\tSize=blue",
+                                .says = "did not read back"},
+                      // The layer in place but the bytes left alone: the save goes through.
+                      FaultCase{.name = "LayerThatChangesNothing",
+                                .old = kOld,
+                                .arrange = NoChange,
+                                .othersKept = kOthers,
+                                .alterWhen = "Max=7",
+                                .alter = "not in the file\tanything"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
