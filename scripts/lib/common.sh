@@ -36,7 +36,7 @@ TEST_PACKAGES=(
 
 # Making and checking the Debian package: the build dependencies (debian/control) and the tools.
 PACKAGE_PACKAGES=(
-  build-essential debhelper devscripts lintian desktop-file-utils appstream autopkgtest
+  build-essential debhelper lintian desktop-file-utils appstream autopkgtest
 )
 
 # Building for Windows (on Debian 13, whose Qt 6.8 tools match the Qt built) and testing under

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace kestrune {
 namespace {
@@ -21,64 +23,6 @@ QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object)
   if (!role.isValid()) return nullptr;
   return new QAccessibleWidget(static_cast<QWidget*>(object),
                                static_cast<QAccessible::Role>(role.toInt()));
-}
-
-// The field whose text and caret changes are held back until its focus has been told, what was
-// held, and the handler that was installed before ours.
-QPointer<QLineEdit> heldField;
-bool heldSelection = false;
-bool heldCaret = false;
-QAccessible::UpdateHandler previousHandler = nullptr;
-
-void Forward(QAccessibleEvent* event);
-
-void Release() {
-  if (heldField.isNull() && !heldSelection && !heldCaret) return;
-  QLineEdit* field = heldField;
-  const bool selection = heldSelection;
-  const bool caret = heldCaret;
-  heldField = nullptr;
-  heldSelection = heldCaret = false;
-  QAccessible::installUpdateHandler(previousHandler);
-  previousHandler = nullptr;
-  if (field == nullptr) return;
-  // The field's selection and caret as they are now; what came between was never heard.
-  if (selection) {
-    QAccessibleTextSelectionEvent told(field, field->selectionStart(), field->selectionEnd());
-    told.setCursorPosition(field->cursorPosition());
-    QAccessible::updateAccessibility(&told);
-  }
-  if (caret) {
-    QAccessibleTextCursorEvent told(field, field->cursorPosition());
-    QAccessible::updateAccessibility(&told);
-  }
-}
-
-void HoldingHandler(QAccessibleEvent* event) {
-  if (event->object() != heldField.data() || heldField.isNull()) {
-    Forward(event);
-    return;
-  }
-  switch (event->type()) {
-    case QAccessible::TextSelectionChanged:
-      heldSelection = true;
-      return;
-    case QAccessible::TextCaretMoved:
-      heldCaret = true;
-      return;
-    case QAccessible::Focus:
-      Forward(event);
-      Release();
-      return;
-    default:
-      Forward(event);
-  }
-}
-
-void Forward(QAccessibleEvent* event) {
-  QAccessible::installUpdateHandler(previousHandler);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(HoldingHandler);
 }
 
 bool ShowsANumber(const std::string& caption) {
@@ -145,39 +89,128 @@ void AnnounceCorrectedText(QLineEdit* field) {
 
 namespace {
 
-QWidget* quietWidget = nullptr;
-QAccessible::Event quietType = QAccessible::Focus;
-QAccessible::UpdateHandler beforeQuiet = nullptr;
+// What the window holds back from the accessibility bus, in force while it lives: one update
+// handler, installed while there is a rule, and the rules, each by an id. Events that no rule
+// takes go on to the handler that was there before (Qt's own, unless another was installed).
+class BusRules {
+ public:
+  static BusRules& Get() {
+    static BusRules rules;
+    return rules;
+  }
 
-void QuietHandler(QAccessibleEvent* event) {
-  if (event->object() == quietWidget && event->type() == quietType) return;
-  QAccessible::installUpdateHandler(beforeQuiet);
-  QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(QuietHandler);
-}
+  // Events of `type` on `object` are dropped.
+  int Silence(QObject* object, QAccessible::Event type) {
+    return Add({.object = object, .type = type});
+  }
+
+  // `field`'s selection and caret changes wait until its focus has been told, then are told.
+  int Hold(QLineEdit* field) {
+    for (const Rule& rule : rules_) {
+      if (rule.holds && rule.object == field) return 0;  // held already
+    }
+    return Add({.object = field, .holds = true});
+  }
+
+  // Ends a rule; what it held is told now, through the rules that remain.
+  void End(int id) {
+    const auto it = std::find_if(rules_.begin(), rules_.end(),
+                                 [id](const Rule& rule) { return rule.id == id; });
+    if (it == rules_.end()) return;
+    const Rule ended = *it;
+    rules_.erase(it);
+    if (rules_.empty() && installed_) {
+      installed_ = false;
+      QAccessible::installUpdateHandler(previous_);
+      previous_ = nullptr;
+    }
+    auto* field = qobject_cast<QLineEdit*>(ended.object.data());
+    if (field == nullptr) return;
+    // The field's selection and caret as they are now; what came between was never heard.
+    if (ended.heldSelection) {
+      QAccessibleTextSelectionEvent told(field, field->selectionStart(), field->selectionEnd());
+      told.setCursorPosition(field->cursorPosition());
+      QAccessible::updateAccessibility(&told);
+    }
+    if (ended.heldCaret) {
+      QAccessibleTextCursorEvent told(field, field->cursorPosition());
+      QAccessible::updateAccessibility(&told);
+    }
+  }
+
+ private:
+  struct Rule {
+    QPointer<QObject> object;
+    QAccessible::Event type = QAccessible::Focus;  // what a silencing rule drops
+    bool holds = false;                            // a hold, not a silencing rule
+    bool heldSelection = false;
+    bool heldCaret = false;
+    int id = 0;
+  };
+
+  int Add(Rule rule) {
+    rule.id = ++lastId_;
+    rules_.push_back(rule);
+    if (!installed_) {
+      installed_ = true;
+      previous_ = QAccessible::installUpdateHandler(&BusRules::Handle);
+    }
+    return rule.id;
+  }
+
+  static void Handle(QAccessibleEvent* event) { Get().Apply(event); }
+
+  void Apply(QAccessibleEvent* event) {
+    int released = 0;
+    for (Rule& rule : rules_) {
+      if (rule.object.isNull() || rule.object != event->object()) continue;
+      if (!rule.holds) {
+        if (rule.type == event->type()) return;
+        continue;
+      }
+      if (event->type() == QAccessible::TextSelectionChanged) {
+        rule.heldSelection = true;
+        return;
+      }
+      if (event->type() == QAccessible::TextCaretMoved) {
+        rule.heldCaret = true;
+        return;
+      }
+      if (event->type() == QAccessible::Focus) released = rule.id;
+    }
+    Forward(event);
+    if (released != 0) End(released);
+  }
+
+  // To the handler before ours; with none, Qt tells the bus itself when no handler is installed.
+  void Forward(QAccessibleEvent* event) {
+    QAccessible::installUpdateHandler(previous_);
+    QAccessible::updateAccessibility(event);
+    if (installed_) QAccessible::installUpdateHandler(&BusRules::Handle);
+  }
+
+  std::vector<Rule> rules_;
+  QAccessible::UpdateHandler previous_ = nullptr;
+  bool installed_ = false;
+  int lastId_ = 0;
+};
 
 }  // namespace
 
 Quiet::Quiet(QWidget* widget, QAccessible::Event type) {
-  if (!QAccessible::isActive() || quietWidget != nullptr) return;
-  quietWidget = widget;
-  quietType = type;
-  beforeQuiet = QAccessible::installUpdateHandler(QuietHandler);
+  if (QAccessible::isActive()) id_ = BusRules::Get().Silence(widget, type);
 }
 
 Quiet::~Quiet() {
-  if (quietWidget == nullptr) return;
-  QAccessible::installUpdateHandler(beforeQuiet);
-  quietWidget = nullptr;
-  beforeQuiet = nullptr;
+  BusRules::Get().End(id_);
 }
 
 void TellFocusBeforeText(QLineEdit* field) {
-  if (!QAccessible::isActive() || !heldField.isNull()) return;
-  heldField = field;
-  previousHandler = QAccessible::installUpdateHandler(HoldingHandler);
+  if (!QAccessible::isActive()) return;
+  const int id = BusRules::Get().Hold(field);
+  if (id == 0) return;
   // Should the focus never be told (it moved on at once), nothing stays held past this event.
-  QTimer::singleShot(0, [] { Release(); });
+  QTimer::singleShot(0, [id] { BusRules::Get().End(id); });
 }
 
 }  // namespace kestrune

@@ -39,13 +39,16 @@ void Announce(QWidget* widget, const QString& text);
 void AnnounceCorrectedText(QLineEdit* field);
 
 /// While it lives, the bus is not told of events of this type on `widget` (its focus, a change of
-/// its description).
+/// its description). Quiet scopes and held fields may overlap and end in any order.
 class Quiet final {
  public:
   Quiet(QWidget* widget, QAccessible::Event type);
   ~Quiet();
   Quiet(const Quiet&) = delete;
   Quiet& operator=(const Quiet&) = delete;
+
+ private:
+  int id_ = 0;  // its rule; 0 while no screen reader listens
 };
 
 }  // namespace kestrune

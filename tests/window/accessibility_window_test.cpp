@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -128,9 +129,9 @@ struct BusRecorder {
     events.push_back(
         {event->type(), event->object(), form != nullptr && !form->OK.Enabled(), text});
   }
-  explicit BusRecorder(const Form1& watched) {
+  explicit BusRecorder(const Form1* watched = nullptr) {
     events.clear();
-    form = &watched;
+    form = watched;
     QAccessible::installUpdateHandler(Handler);
     // What a screen reader's arrival does: Qt tells the bus only while accessibility is active.
     Platform()->setActive(true);
@@ -148,26 +149,25 @@ struct BusRecorder {
     for (const Event& event : events) n += event.type == type && event.object == object;
     return n;
   }
-};
-
-// What the window announced while the recorder listened, in order.
-QStringList Told(const BusRecorder& /*bus*/) {
-  QStringList told;
-  for (const auto& event : BusRecorder::events) {
+  // What the window announced while the recorder listened, in order.
+  QStringList Told() const {
+    QStringList told;
+    for (const auto& event : events) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event.type == QAccessible::Announcement) told << event.text;
+      if (event.type == QAccessible::Announcement) told << event.text;
 #else
-    if (event.type == QAccessible::ObjectShow) told << event.text;
+      if (event.type == QAccessible::ObjectShow) told << event.text;
 #endif
+    }
+    return told;
   }
-  return told;
-}
+};
 
 TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
   WindowFixture f;
   f.form.STX.SetText("5");
   QCoreApplication::processEvents();
-  BusRecorder bus(f.form);
+  BusRecorder bus(&f.form);
   f.generator.script = {0.05F, 0.45F, 0.25F, 0.85F, 0.65F, 0.95F};  // 5 numbers, several passes
   f.form.OK.Press();
   ASSERT_GT(f.generator.calls, 6U) << "the draw rolled";
@@ -180,7 +180,7 @@ TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
         << "a name or the series was told during the rolling passes";
   }
   // The series once, when the draw has ended; nothing of the focus resting on the window.
-  const QStringList told = Told(bus);
+  const QStringList told = bus.Told();
   ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
   EXPECT_EQ(told.front(), Spoken(f.Find("Frame1")));
   EXPECT_EQ(bus.Count(QAccessible::DescriptionChanged, f.Find("OK")), 0) << "told twice";
@@ -197,7 +197,7 @@ TEST(Accessibility, OneSeriesAnnouncementPerDrawAndNoneForItsPasses) {
 // it hears of that selection, or it reads the selected text alone, without the field's label.
 TEST(Accessibility, FieldFocusIsToldBeforeItsSelection) {
   WindowFixture f;
-  BusRecorder bus(f.form);
+  BusRecorder bus(&f.form);
   for (const char* name : {"MinZ", "MaxZ", "STX"}) {
     QWidget* field = f.Find(name);
     BusRecorder::events.clear();
@@ -229,23 +229,148 @@ TEST(Accessibility, FieldsAreLabelledByTheirLabels) {
   }
 }
 
+// A field's held selection and caret, and quiet scopes, overlap in either order and end inside one
+// another: each rule applies exactly while it lives, and nothing of them outlives the last.
+enum class Step {
+  Hold,
+  QuietOther,
+  QuietField,
+  EndQuiet,
+  Select,
+  Caret,
+  FocusField,
+  FocusOther,
+  Pump
+};
+
+struct OverlapCase {
+  const char* name;
+  std::vector<Step> steps;
+  const char* heard;  // what reached the bus of the field and the other control, in order
+};
+
+std::ostream& operator<<(std::ostream& out, const OverlapCase& c) {
+  return out << c.name;
+}
+
+class BusRuleOverlapTest : public ::testing::TestWithParam<OverlapCase> {
+ protected:
+  // The events of the field and the other control: "field focus, other focus, ..."
+  std::string Heard() const {
+    QStringList heard;
+    for (const auto& event : BusRecorder::events) {
+      const char* who = event.object == &field_ ? "field" : event.object == &other_ ? "other" : "";
+      const char* what = event.type == QAccessible::Focus                  ? "focus"
+                         : event.type == QAccessible::TextSelectionChanged ? "selection"
+                         : event.type == QAccessible::TextCaretMoved       ? "caret"
+                                                                           : "";
+      if (*who != '\0' && *what != '\0') heard << QString("%1 %2").arg(who, what);
+    }
+    return heard.join(", ").toStdString();
+  }
+  void Run(Step step) {
+    switch (step) {
+      case Step::Hold:
+        TellFocusBeforeText(&field_);
+        break;
+      case Step::QuietOther:
+        quiets_.push_back(std::make_unique<Quiet>(&other_, QAccessible::Focus));
+        break;
+      case Step::QuietField:
+        quiets_.push_back(std::make_unique<Quiet>(&field_, QAccessible::Focus));
+        break;
+      case Step::EndQuiet:  // the oldest one that lives
+        quiets_.erase(quiets_.begin());
+        break;
+      case Step::Select: {
+        QAccessibleTextSelectionEvent event(&field_, 0, 2);
+        QAccessible::updateAccessibility(&event);
+        break;
+      }
+      case Step::Caret: {
+        QAccessibleTextCursorEvent event(&field_, 1);
+        QAccessible::updateAccessibility(&event);
+        break;
+      }
+      case Step::FocusField:
+      case Step::FocusOther: {
+        QAccessibleEvent event(step == Step::FocusField ? static_cast<QObject*>(&field_) : &other_,
+                               QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+        break;
+      }
+      case Step::Pump:
+        QCoreApplication::processEvents();
+        break;
+    }
+  }
+  QWidget window_;
+  QLineEdit field_{"42", &window_};
+  QPushButton other_{"OK", &window_};
+  std::vector<std::unique_ptr<Quiet>> quiets_;
+};
+
+TEST_P(BusRuleOverlapTest, EachRuleHoldsWhileItLives) {
+  const OverlapCase& c = GetParam();
+  BusRecorder bus;
+  BusRecorder::events.clear();
+  for (const Step step : c.steps) Run(step);
+  EXPECT_EQ(Heard(), c.heard);
+  // Every rule ended, the recorder hears everything again.
+  quiets_.clear();
+  QCoreApplication::processEvents();
+  BusRecorder::events.clear();
+  for (const Step step : {Step::Select, Step::FocusOther, Step::Caret, Step::FocusField}) Run(step);
+  EXPECT_EQ(Heard(), "field selection, other focus, field caret, field focus");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BusRuleOverlapTest,
+    ::testing::Values(
+        OverlapCase{"QuietBeginsAndEndsInsideAHold",
+                    {Step::Hold, Step::QuietOther, Step::Select, Step::FocusOther, Step::FocusField,
+                     Step::EndQuiet, Step::FocusOther},
+                    "field focus, field selection, other focus"},
+        OverlapCase{"QuietEndsInsideTheHoldItBegan",
+                    {Step::QuietOther, Step::Hold, Step::Select, Step::EndQuiet, Step::FocusOther,
+                     Step::FocusField},
+                    "other focus, field focus, field selection"},
+        OverlapCase{"HoldEndsInsideAQuietScope",
+                    {Step::QuietOther, Step::Hold, Step::Select, Step::Caret, Step::FocusField,
+                     Step::FocusOther, Step::EndQuiet, Step::FocusOther},
+                    "field focus, field selection, field caret, other focus"},
+        OverlapCase{"HoldEndsByItsTimerInsideAQuietScope",
+                    {Step::QuietOther, Step::Hold, Step::Select, Step::Pump, Step::FocusOther,
+                     Step::Select},
+                    "field selection, field selection"},
+        // The field's own focus silenced: the hold lasts until its timer.
+        OverlapCase{"QuietOnTheHeldField",
+                    {Step::Hold, Step::QuietField, Step::Select, Step::FocusField, Step::EndQuiet,
+                     Step::Pump},
+                    "field selection"},
+        OverlapCase{"TwoQuietScopesEndOutOfOrder",
+                    {Step::QuietOther, Step::QuietField, Step::EndQuiet, Step::FocusOther,
+                     Step::FocusField, Step::EndQuiet, Step::FocusField},
+                    "other focus, field focus"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A field that cuts back what was typed tells a screen reader the text it keeps, each time; one
 // that keeps what was typed tells nothing more.
 TEST(Accessibility, CutBackFieldTellsTheTextItKeeps) {
   WindowFixture f;
-  BusRecorder bus(f.form);
+  BusRecorder bus(&f.form);
   auto* stx = f.Find<QLineEdit>("STX");
   stx->setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   BusRecorder::events.clear();
   QTest::keyClicks(stx, "1");
-  EXPECT_EQ(Told(bus), QStringList()) << "1 is kept as typed";
+  EXPECT_EQ(bus.Told(), QStringList()) << "1 is kept as typed";
   QTest::keyClicks(stx, "5");
   ASSERT_EQ(stx->text(), "10");
   ASSERT_EQ(f.beeper.beeps, 1);
-  EXPECT_EQ(Told(bus), QStringList{"10"});
+  EXPECT_EQ(bus.Told(), QStringList{"10"});
   QTest::keyClicks(stx, "7");
-  EXPECT_EQ(Told(bus), (QStringList{"10", "10"}));
+  EXPECT_EQ(bus.Told(), (QStringList{"10", "10"}));
 }
 
 TEST(Accessibility, ActionNamesAreGermanOnceAScreenReaderListens) {
@@ -257,7 +382,7 @@ TEST(Accessibility, ActionNamesAreGermanOnceAScreenReaderListens) {
   const QString press = QAccessibleActionInterface::pressAction();
   EXPECT_EQ(ok->actionInterface()->localizedActionName(press), "Press")
       << "nothing is loaded while nobody listens";
-  BusRecorder bus(f.form);
+  BusRecorder bus(&f.form);
   EXPECT_EQ(ok->actionInterface()->localizedActionName(press), "Drücken");
 }
 
@@ -267,7 +392,7 @@ TEST(Accessibility, NoOtherControlTakesTheFocusDuringADraw) {
     WindowFixture f;
     ASSERT_EQ(QApplication::focusWidget(), f.Find("OK"));
     std::optional<BusRecorder> bus;
-    if (listening) bus.emplace(f.form);
+    if (listening) bus.emplace(&f.form);
     std::vector<QWidget*> focused;
     const auto connection = QObject::connect(
         qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused.push_back(now); });
