@@ -10,6 +10,8 @@ Unicode true
 ; A 64-bit installer for a 64-bit program: its stub runs where no 32-bit Windows code can.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; No file dates in the installer: the same program gives the same installer.
+SetDateSave off
 RequestExecutionLevel user
 ManifestDPIAware true
 
