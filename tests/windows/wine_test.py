@@ -9,11 +9,13 @@ import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 OPTIONS = argparse.Namespace()
 TITLE = "Kestrune  v{version}"
@@ -46,8 +48,9 @@ class Wine:
                               check=check)
 
     def start(self, *command):
-        return subprocess.Popen(["wine", *command], env=self.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE)
+        # Qt's warnings to standard error, as from a console, not only to a debugger.
+        return subprocess.Popen(["wine", *command], env=dict(self.env, QT_FORCE_STDERR_LOGGING="1"),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def settle(self):
         """Waits until every program of the prefix has ended (the registry is then written)."""
@@ -101,9 +104,9 @@ class Program(unittest.TestCase):
     def setUp(self):
         self.wine.run("wine", "reg", "delete", r"HKCU\Software\Palwick", "/f", check=False)
 
-    def start(self):
+    def start(self, *arguments):
         started = time.monotonic()
-        program = self.wine.start(self.exe)
+        program = self.wine.start(self.exe, *arguments)
         self.addCleanup(lambda: program.poll() is None and program.kill())
         window = self.wine.window(self.title)
         print(f"start to first window under Wine: {time.monotonic() - started:.2f} s",
@@ -111,10 +114,23 @@ class Program(unittest.TestCase):
         return program, window
 
     def close_with_escape(self, program, window):
+        """What the program said on standard error."""
         self.wine.keys(window, "Escape")
         _, err = program.communicate(timeout=20)
-        self.assertEqual(program.returncode, 0, err.decode("utf-8", "replace"))
+        said = err.decode("utf-8", "replace")
+        self.assertEqual(program.returncode, 0, said)
         self.wine.settle()
+        return said
+
+    def test_its_manifest_declares_the_display_scaling_qt_asks_for(self):
+        # Qt asks for per-monitor v2 scaling at start and warns when the manifest already set
+        # another; asked for another itself (as -platform windows:dpiawareness=1 does), it
+        # warns: the check can see the warning.
+        for arguments, warned in [((), False), (("-platform", "windows:dpiawareness=1"), True)]:
+            with self.subTest(arguments=arguments):
+                program, window = self.start(*arguments)
+                said = self.close_with_escape(program, window)
+                self.assertEqual("SetProcessDpiAwarenessContext() failed" in said, warned, said)
 
     def test_restores_its_inputs_draws_on_enter_and_saves_them_on_escape(self):
         seeded = {"Min": "5", "Max": "20", "Stellen": "7", "Sort": "0", "Doppelt": "1",
@@ -170,6 +186,41 @@ class Program(unittest.TestCase):
                 self.assertIn(err, done.stderr.decode("utf-8", "replace"))
 
 
+def pe_resource(content, kind, ident):
+    """The bytes of resource `ident` of type `kind` (both numbers) in a PE file, or None."""
+    pe = struct.unpack_from("<I", content, 0x3C)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", content, pe + 6)
+    optional = pe + 24
+    # The resource table is data directory 2; PE32+ keeps the directories at offset 112.
+    rva = struct.unpack_from("<I", content, optional + 112 + 2 * 8)[0]
+    table = optional + optional_size
+    for i in range(sections):
+        _, size, address, _, raw = struct.unpack_from("<8sIIII", content, table + 40 * i)
+        if address <= rva < address + size:
+            base = raw + rva - address
+            break
+    else:
+        return None
+
+    def entries(directory):
+        named, numbered = struct.unpack_from("<12xHH", content, base + directory)
+        for j in range(named + numbered):
+            name, offset = struct.unpack_from("<II", content, base + directory + 16 + 8 * j)
+            yield name, offset
+
+    def find(directory, wanted):
+        return next((offset for name, offset in entries(directory) if name == wanted), None)
+
+    by_kind = find(0, kind)
+    by_id = by_kind is not None and find(by_kind & 0x7FFFFFFF, ident)
+    if not by_id:
+        return None
+    language = next(entries(by_id & 0x7FFFFFFF))[1]
+    data_rva, data_size = struct.unpack_from("<II", content, base + language)
+    start = raw + data_rva - address
+    return content[start:start + data_size]
+
+
 # The DLLs of Windows itself; anything else (the compiler's runtime, Qt's) would have to ship
 # beside the program.
 WINDOWS_DLLS = {
@@ -216,6 +267,22 @@ class ProgramFile(unittest.TestCase):
         self.assertIn(b"\x89PNG\r\n\x1a\n", self.content, "no icon image")
         # Qt's resource names are UTF-16, big-endian.
         self.assertIn("qtbase_de.qm".encode("utf-16-be"), self.content, "no German texts")
+
+    def test_carries_an_application_manifest(self):
+        manifest = pe_resource(self.content, kind=24, ident=1)  # RT_MANIFEST, the process's own
+        self.assertIsNotNone(manifest, "no application manifest")
+        root = ElementTree.fromstring(manifest)
+        ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+              "compat": "urn:schemas-microsoft-com:compatibility.v1",
+              "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+              "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+        level = root.find(".//v3:requestedExecutionLevel", ns)
+        self.assertEqual(level.get("level"), "asInvoker")
+        systems = {e.get("Id") for e in root.findall(".//compat:supportedOS", ns)}
+        self.assertIn("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", systems, "Windows 10 and 11")
+        self.assertIn("{1f676c76-80e1-4239-95bb-83d0f6d0da78}", systems, "Windows 8.1")
+        self.assertEqual(root.find(".//ws2016:dpiAwareness", ns).text, "PerMonitorV2")
+        self.assertEqual(root.find(".//ws2005:dpiAware", ns).text, "true/pm")
 
 
 class Installer(unittest.TestCase):
