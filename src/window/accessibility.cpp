@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrune {
@@ -117,7 +118,7 @@ class BusRules {
     const auto it = std::find_if(rules_.begin(), rules_.end(),
                                  [id](const Rule& rule) { return rule.id == id; });
     if (it == rules_.end()) return;
-    const Rule ended = *it;
+    Rule ended = std::move(*it);
     rules_.erase(it);
     if (rules_.empty() && installed_) {
       installed_ = false;
