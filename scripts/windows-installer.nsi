@@ -3,7 +3,7 @@
 ; Start menu and an uninstaller that Windows' "Apps" list knows. /S installs and uninstalls
 ; silently. The uninstaller removes all of the program and leaves the user's settings
 ; (HKEY_CURRENT_USER\Software\Palwick\Tembrel), as removing a Debian package does.
-; makensis -DVERSION=0.01 -DPROGRAM=kestrune.exe -DICON=kestrune.ico -DLICENSE=LICENSE
+; makensis -INPUTCHARSET UTF8 -DVERSION=0.01 -DPROGRAM=kestrune.exe -DICON=kestrune.ico -DLICENSE=LICENSE
 ;          -DOUTFILE=kestrune-0.01-setup.exe windows-installer.nsi
 
 Unicode true
@@ -45,6 +45,22 @@ VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
 !insertmacro MUI_LANGUAGE "German"
 
 Section "Kestrune"
+  ; A running Kestrune keeps its file open: Windows lets nobody write it then. Rather than leave a
+  ; half-replaced program, the user is asked to close it first; a silent install fails instead
+  ; (exit status 2) and changes nothing.
+  IfFileExists "$INSTDIR\kestrune.exe" 0 replace
+  retry:
+    ClearErrors
+    FileOpen $0 "$INSTDIR\kestrune.exe" a
+    IfErrors 0 closed
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Kestrune läuft noch.$\r$\n$\r$\nBitte schließen Sie Kestrune und wählen Sie dann „Wiederholen“ – oder „Abbrechen“, um die Installation zu beenden." \
+      /SD IDCANCEL IDRETRY retry
+    DetailPrint "Kestrune läuft noch: nichts wurde geändert."
+    Abort
+  closed:
+    FileClose $0
+  replace:
   SetOutPath "$INSTDIR"
   File "/oname=kestrune.exe" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"

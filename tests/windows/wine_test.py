@@ -6,6 +6,7 @@
 --dir holds what scripts/windows makes: kestrune.exe and kestrune-<version>-setup.exe.
 """
 import argparse
+import collections
 import os
 import re
 import shutil
@@ -14,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import typing
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -28,8 +30,10 @@ class Wine:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="kestrune-wine-")
+        self.screen = (1024, 768)
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", "1", "-screen", "0", "%dx%dx24" % self.screen, "-nolisten",
+             "tcp"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         display = self.xvfb.stdout.readline().decode().strip()
         self.env = dict(os.environ, DISPLAY=":" + display, WINEPREFIX=self.dir + "/prefix",
@@ -88,8 +92,8 @@ class Wine:
         return self.run("import", "-window", window, "-depth", "8", "rgb:-").stdout
 
 
-class Program(unittest.TestCase):
-    """The program as a user meets it: its stored inputs, the draw, the save on Esc."""
+class WithProgram(unittest.TestCase):
+    """Starts and closes the program on a Wine of the suite's own, from no stored settings."""
 
     @classmethod
     def setUpClass(cls):
@@ -103,6 +107,10 @@ class Program(unittest.TestCase):
 
     def setUp(self):
         self.wine.run("wine", "reg", "delete", r"HKCU\Software\Palwick", "/f", check=False)
+
+    def seed(self, values):
+        for name, value in values.items():
+            self.wine.reg_add(SETTINGS, name, value)
 
     def start(self, *arguments):
         started = time.monotonic()
@@ -122,6 +130,13 @@ class Program(unittest.TestCase):
         self.wine.settle()
         return said
 
+    def tree(self):
+        return accessible_tree(self.wine, self.title)
+
+
+class Program(WithProgram):
+    """The program as a user meets it: its stored inputs, the draw, the save on Esc."""
+
     def test_its_manifest_declares_the_display_scaling_qt_asks_for(self):
         # Qt asks for per-monitor v2 scaling at start and warns when the manifest already set
         # another; asked for another itself (as -platform windows:dpiawareness=1 does), it
@@ -135,8 +150,7 @@ class Program(unittest.TestCase):
     def test_restores_its_inputs_draws_on_enter_and_saves_them_on_escape(self):
         seeded = {"Min": "5", "Max": "20", "Stellen": "7", "Sort": "0", "Doppelt": "1",
                   "WinTop": "3000", "WinLeft": "1500"}
-        for name, value in seeded.items():
-            self.wine.reg_add(SETTINGS, name, value)
+        self.seed(seeded)
         self.wine.reg_add(SETTINGS, "Other", "of another program")
         program, window = self.start()
         # The stored place is the frame's; Wine shows the client area, below the caption.
@@ -184,6 +198,184 @@ class Program(unittest.TestCase):
                 self.assertEqual(done.returncode, status)
                 self.assertIn(out, done.stdout.decode("utf-8", "replace").replace("\r\n", "\n"))
                 self.assertIn(err, done.stderr.decode("utf-8", "replace"))
+
+
+# UI Automation's control types (UIA_*ControlTypeId) of the elements in the window.
+UIA_KINDS = {50000: "button", 50002: "check box", 50004: "edit", 50020: "text", 50026: "group",
+             50032: "window"}
+
+
+class Element(typing.NamedTuple):
+    depth: int
+    kind: str
+    box: typing.Optional[typing.Tuple[int, int, int, int]]  # left, top, right, bottom on screen
+    name: str
+
+
+def accessible_tree(wine, title):
+    """The window's elements as a screen reader finds them, in tree order."""
+    done = wine.run("wine", OPTIONS.uia, title, check=False, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError("the UI Automation client failed: " +
+                             done.stderr.decode("utf-8", "replace"))
+    elements = []
+    for line in done.stdout.decode("utf-8").splitlines():
+        depth, kind, box, name = line.rstrip("\r").split("\t", 3)
+        elements.append(Element(int(depth), UIA_KINDS.get(int(kind), kind),
+                                None if box == "-" else tuple(map(int, box.split(","))), name))
+    return elements
+
+
+class ScreenReader(WithProgram):
+    """What Narrator or NVDA find in the window, read through UI Automation from a process of its
+    own: every control by its name and role, and the drawn series."""
+
+    def expected(self, series, slots):
+        """The whole tree: (depth, kind, name) of each element, in order."""
+        fields = [("text", "kleinste Zahl (0-xx):"), ("edit", "kleinste Zahl (0-xx):"),
+                  ("text", "größte Zahl (xx-99):"), ("edit", "größte Zahl (xx-99):"),
+                  ("text", "Anzahl der Zahlen:"), ("edit", "Anzahl der Zahlen:"),
+                  ("check box", "Doppelte Zahlen")]
+        buttons = [("button", "OK"), ("button", "Sortieren"), ("button", "Exit"),
+                   ("check box", "automatisch sortieren")]
+        return [(0, "window", self.title), (1, "group", series),
+                *[(2, "text", f"Zahl {i + 1}: {slot}") for i, slot in enumerate(slots)],
+                (1, "group", ""), *[(2, *field) for field in fields],
+                (1, "group", ""), *[(2, *button) for button in buttons]]
+
+    def settled_tree(self, unlike):
+        """The tree once the rolling has stopped: two readings alike and unlike `unlike`."""
+        last = unlike
+        for _ in range(40):
+            time.sleep(0.4)
+            now = self.tree()
+            if now == last and now != unlike:
+                return now
+            last = now
+        self.fail("the names did not settle after the draw")
+
+    def test_names_every_control_and_after_a_draw_the_drawn_series(self):
+        self.seed({"Min": "5", "Max": "20", "Stellen": "7", "Sort": "1", "Doppelt": "0"})
+        program, window = self.start()
+        before = self.tree()
+        shown = [e.name.split(": ", 1)[1] for e in before if e.name.startswith("Zahl ")]
+        numbers = [n for n in shown if n != "leer"]
+        self.assertEqual(len(shown), 10, before)
+        series = "Gezogen: " + (", ".join(numbers) if numbers else "keine")
+        self.assertEqual([e[:2] + (e.name,) for e in before], self.expected(series, shown))
+        self.assertTrue(all(e.box for e in before), "an element without a place on screen")
+
+        self.wine.keys(window, "Return")
+        after = self.settled_tree(before)
+        drawn = [e.name.split(": ", 1)[1] for e in after if e.name.startswith("Zahl ")]
+        self.assertEqual(drawn[7:], ["leer"] * 3, "slots outside the count of 7")
+        numbers = [int(n) for n in drawn[:7]]
+        self.assertTrue(all(5 <= n <= 20 for n in numbers), drawn)
+        self.assertEqual(numbers, sorted(numbers), "sorted automatically")
+        self.assertEqual([e[:2] + (e.name,) for e in after],
+                         self.expected("Gezogen: " + ", ".join(drawn[:7]), drawn))
+        self.close_with_escape(program, window)
+
+
+class Screen:
+    """A picture of the whole X screen, to look at the controls' places in it."""
+
+    def __init__(self, wine):
+        self.width = wine.screen[0]
+        self.rgb = wine.run("import", "-window", "root", "-depth", "8", "rgb:-").stdout
+
+    def ink(self, box, inset=0, darker=60):
+        """The pixels (x, y) inside `box`, less `inset` on each side, that hold ink: `darker`
+        levels darker than the box's most common shade (its background)."""
+        left, top, right, bottom = box[0] + inset, box[1] + inset, box[2] - inset, box[3] - inset
+        shade = {}
+        for y in range(top, bottom):
+            row = (y * self.width + left) * 3
+            for x in range(left, right):
+                r, g, b = self.rgb[row:row + 3]
+                shade[(x, y)] = (299 * r + 587 * g + 114 * b) // 1000
+                row += 3
+        background = collections.Counter(shade.values()).most_common(1)[0][0]
+        return [p for p, level in shade.items() if level < background - darker]
+
+
+def column_runs(pixels):
+    """The pixels split into runs of adjacent columns (glyphs apart from each other), left to
+    right."""
+    columns = sorted({x for x, _ in pixels})
+    runs = []
+    for x in columns:
+        if not runs or x != runs[-1][-1] + 1:
+            runs.append([])
+        runs[-1].append(x)
+    return [[p for p in pixels if run[0] <= p[0] <= run[-1]] for run in runs]
+
+
+class DisplayScale(WithProgram):
+    """At every usual display scale the window grows with it, no caption is cut and the slots
+    show two whole digits."""
+
+    SCALES = [96, 120, 144, 192]  # 100, 125, 150 and 200 %
+
+    def at_scale(self, dpi):
+        """The tree and a picture of the window at `dpi`, focus in the first field."""
+        self.wine.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", str(dpi), "REG_DWORD")
+        self.wine.settle()
+        program, window = self.start()
+        # The focus away from the buttons: no focus frame over a caption.
+        self.wine.keys(window, "Tab", "Tab", "Tab", "Tab")
+        time.sleep(0.5)
+        tree, screen = self.tree(), Screen(self.wine)
+        self.close_with_escape(program, window)
+        return tree, screen
+
+    def test_scales_the_window_and_keeps_every_caption_whole(self):
+        widths = {}  # each caption's ink width at 100 %
+        base = None  # the window at 100 %
+        for dpi in self.SCALES:
+            with self.subTest(dpi=dpi):
+                tree, screen = self.at_scale(dpi)
+                scale = dpi / 96
+                window = tree[0].box
+                base = base or window
+                self.assertAlmostEqual((window[2] - window[0]) / (base[2] - base[0]), scale,
+                                       delta=0.04, msg="the window's width")
+                self.assertAlmostEqual((window[3] - window[1]) / (base[3] - base[1]), scale,
+                                       delta=0.04, msg="the window's height")
+                for element in tree:
+                    if element.kind not in ("text", "check box", "button") or not element.name:
+                        continue
+                    if element.name == "automatisch sortieren":  # a box without a caption
+                        continue
+                    # A button's caption lies inside its frame.
+                    inset = round(3 * scale) if element.kind == "button" else 0
+                    # The check box's own square is drawn in grey, lighter than its caption.
+                    pixels = screen.ink(element.box, inset,
+                                        darker=100 if element.kind == "check box" else 60)
+                    name = f"{element.name} at {dpi} dpi"
+                    self.assertTrue(pixels, f"{name}: no caption to see")
+                    left, top, right, bottom = element.box
+                    columns = sorted({x for x, _ in pixels})
+                    rows = sorted({y for _, y in pixels})
+                    self.assertGreater(rows[0], top + inset, f"{name}: cut at the top")
+                    self.assertLess(rows[-1], bottom - inset - 1, f"{name}: cut at the bottom")
+                    # A caption that starts on the left and is cut on the right runs into the
+                    # control's last column.
+                    if element.kind != "button" and not element.name.startswith("Zahl "):
+                        self.assertLess(columns[-1], right - 1, f"{name}: cut on the right")
+                    width = columns[-1] - columns[0] + 1
+                    print(f"{name}: {width} px wide in {right - left} px", file=sys.stderr)
+                    if element.name.startswith("Zahl "):
+                        # Told apart by their solid strokes: at 100 % the edges of the two
+                        # digits blend.
+                        digits = column_runs(screen.ink(element.box, darker=150))
+                        self.assertEqual(len(digits), 2, f"{name}: not two digits")
+                    # Cut where no edge shows it (a caption in the middle, a button's inside its
+                    # frame), a caption is narrower than its scale asks.
+                    widths.setdefault(element.name, width / scale)
+                    # (Two pixels for the rounding of small glyphs.)
+                    self.assertGreater(width, 0.95 * widths[element.name] * scale - 2,
+                                       f"{name}: narrower than at 100 %")
 
 
 def pe_resource(content, kind, ident):
@@ -308,17 +500,21 @@ class Installer(unittest.TestCase):
                          for n in names + subfolders)
         return found
 
+    def install(self, setup):
+        """The exit status of a silent install."""
+        return self.wine.run("wine", setup, "/S", check=False).returncode
+
+    def installed(self):
+        """The installed program's path and its Start-menu entry's."""
+        user = self.wine.user_folder()
+        return (os.path.join(user, "AppData", "Local", "Programs", "Kestrune", "kestrune.exe"),
+                os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                             "Programs", "Kestrune.lnk"))
+
     def test_installs_for_the_user_and_uninstalls_cleanly(self):
         before = self.files()
-        done = self.wine.run("wine", self.setup, "/S", check=False)
-        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
-        self.wine.settle()
-
-        user = self.wine.user_folder()
-        folder = os.path.join(user, "AppData", "Local", "Programs", "Kestrune")
-        program = os.path.join(folder, "kestrune.exe")
-        shortcut = os.path.join(user, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
-                                "Programs", "Kestrune.lnk")
+        self.assertEqual(self.install(self.setup), 0)
+        program, shortcut = self.installed()
         self.assertTrue(os.path.isfile(program), "the program was not installed")
         self.assertTrue(os.path.isfile(shortcut), "no entry in the Start menu")
         with open(program, "rb") as installed, open(os.path.join(OPTIONS.dir, "kestrune.exe"),
@@ -346,11 +542,62 @@ class Installer(unittest.TestCase):
         self.assertIsNone(self.wine.reg_values(UNINSTALL), "the uninstaller's entry stayed")
         self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
 
+    def entries(self):
+        """The "Apps" list's entries named Kestrune: {key: DisplayVersion}."""
+        parent = UNINSTALL.rsplit("\\", 1)[0]
+        listed = self.wine.run("wine", "reg", "query", parent).stdout.decode("utf-8", "replace")
+        found = {}
+        for key in (line.strip() for line in listed.splitlines()):
+            values = key.startswith("HKEY_") and self.wine.reg_values(key)
+            if values and values.get("DisplayName", ("", ""))[1] == "Kestrune":
+                found[key] = values["DisplayVersion"][1]
+        return found
+
+    def test_replaces_an_earlier_version_in_place_but_not_while_it_runs(self):
+        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
+            current = f.read()
+        # An earlier version: its installer says 0.00, and its program is a file of other bytes
+        # (data after the end of the image, which Windows does not load).
+        scratch = tempfile.mkdtemp(prefix="kestrune-earlier-")
+        self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
+        earlier = current + b"an earlier build\0"
+        with open(os.path.join(scratch, "kestrune.exe"), "wb") as f:
+            f.write(earlier)
+        subprocess.run([OPTIONS.package_script, os.path.join(scratch, "kestrune.exe"), scratch,
+                        "0.00"], check=True, capture_output=True)
+        self.assertEqual(self.install(os.path.join(scratch, "kestrune-0.00-setup.exe")), 0)
+        program, shortcut = self.installed()
+        self.wine.reg_add(SETTINGS, "Min", "4")  # the user's settings, which stay
+
+        def program_is(content):
+            with open(program, "rb") as f:
+                return f.read() == content
+
+        # While the earlier one runs, a silent install fails and changes nothing.
+        running = self.wine.start(program)
+        self.addCleanup(lambda: running.poll() is None and running.kill())
+        window = self.wine.window(TITLE.format(version=OPTIONS.version))
+        self.assertNotEqual(self.install(self.setup), 0, "installed over a running program")
+        self.assertTrue(program_is(earlier), "the running program was replaced after all")
+        self.assertEqual(list(self.entries().values()), ["0.00"])
+
+        self.wine.keys(window, "Escape")
+        running.communicate(timeout=20)
+        self.wine.settle()
+        self.assertEqual(self.install(self.setup), 0)
+        self.assertTrue(program_is(current), "the program was not replaced")
+        self.assertEqual(list(self.entries().values()), [OPTIONS.version],
+                         "not one entry with the new version")
+        self.assertTrue(os.path.isfile(shortcut), "the Start-menu entry went")
+        self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
+
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--objdump", required=True)
+    parser.add_argument("--uia", required=True)
+    parser.add_argument("--package-script", required=True)
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
