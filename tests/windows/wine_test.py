@@ -542,6 +542,33 @@ class Installer(unittest.TestCase):
         self.assertIsNone(self.wine.reg_values(UNINSTALL), "the uninstaller's entry stayed")
         self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
 
+    def test_upgrade_asks_to_close_a_running_kestrune_and_goes_on_once_it_is(self):
+        earlier = self.earlier()
+        running, _ = self.run_installed()
+        setup = self.wine.start(self.setup)
+        self.addCleanup(lambda: setup.poll() is None and setup.kill())
+        # The licence (accept), the folder (install): both by their default button.
+        installer = self.wine.window("Installation von Kestrune ")
+        self.wine.keys(installer, "Return")
+        time.sleep(1)
+        self.wine.keys(installer, "Return")
+        # The installer's question is a window of its own, beside its pages.
+        question = self.wine.window("Installation von Kestrune", timeout=30)
+        time.sleep(1)
+        self.assertIsNone(setup.poll(), "the installer ended instead of asking")
+        self.assertTrue(self.program_is(earlier), "replaced before the user closed Kestrune")
+
+        # Closed as by its window's close button (the question keeps the keyboard).
+        self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
+        running.wait(timeout=20)
+        self.wine.keys(question, "Return")  # try again
+        time.sleep(2)
+        self.wine.keys(installer, "Return")  # the last page: done (and Kestrune starts)
+        setup.wait(timeout=60)  # its pipes stay with the Kestrune it started
+        self.assertEqual(setup.returncode, 0)
+        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
+            self.assertTrue(self.program_is(f.read()), "the program was not replaced")
+
     def entries(self):
         """The "Apps" list's entries named Kestrune: {key: DisplayVersion}."""
         parent = UNINSTALL.rsplit("\\", 1)[0]
@@ -553,43 +580,80 @@ class Installer(unittest.TestCase):
                 found[key] = values["DisplayVersion"][1]
         return found
 
-    def test_replaces_an_earlier_version_in_place_but_not_while_it_runs(self):
-        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
-            current = f.read()
-        # An earlier version: its installer says 0.00, and its program is a file of other bytes
-        # (data after the end of the image, which Windows does not load).
+    def earlier(self):
+        """An earlier version installed silently; its program's bytes. Its installer says 0.00,
+        and its program is a file of other bytes (data after the end of the image, which
+        Windows does not load)."""
         scratch = tempfile.mkdtemp(prefix="kestrune-earlier-")
         self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
-        earlier = current + b"an earlier build\0"
+        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
+            earlier = f.read() + b"an earlier build\0"
         with open(os.path.join(scratch, "kestrune.exe"), "wb") as f:
             f.write(earlier)
         subprocess.run([OPTIONS.package_script, os.path.join(scratch, "kestrune.exe"), scratch,
                         "0.00"], check=True, capture_output=True)
         self.assertEqual(self.install(os.path.join(scratch, "kestrune-0.00-setup.exe")), 0)
-        program, shortcut = self.installed()
+        return earlier
+
+    def program_is(self, content):
+        with open(self.installed()[0], "rb") as f:
+            return f.read() == content
+
+    def run_installed(self):
+        """The installed program, started, and its window."""
+        running = self.wine.start(self.installed()[0])
+        self.addCleanup(lambda: running.poll() is None and running.kill())
+        return running, self.wine.window(TITLE.format(version=OPTIONS.version))
+
+    def test_replaces_an_earlier_version_in_place_but_not_while_it_runs(self):
+        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
+            current = f.read()
+        earlier = self.earlier()
+        shortcut = self.installed()[1]
         self.wine.reg_add(SETTINGS, "Min", "4")  # the user's settings, which stay
 
-        def program_is(content):
-            with open(program, "rb") as f:
-                return f.read() == content
-
         # While the earlier one runs, a silent install fails and changes nothing.
-        running = self.wine.start(program)
-        self.addCleanup(lambda: running.poll() is None and running.kill())
-        window = self.wine.window(TITLE.format(version=OPTIONS.version))
+        running, window = self.run_installed()
         self.assertNotEqual(self.install(self.setup), 0, "installed over a running program")
-        self.assertTrue(program_is(earlier), "the running program was replaced after all")
+        self.assertTrue(self.program_is(earlier), "the running program was replaced after all")
         self.assertEqual(list(self.entries().values()), ["0.00"])
 
         self.wine.keys(window, "Escape")
         running.communicate(timeout=20)
         self.wine.settle()
         self.assertEqual(self.install(self.setup), 0)
-        self.assertTrue(program_is(current), "the program was not replaced")
+        self.assertTrue(self.program_is(current), "the program was not replaced")
         self.assertEqual(list(self.entries().values()), [OPTIONS.version],
                          "not one entry with the new version")
         self.assertTrue(os.path.isfile(shortcut), "the Start-menu entry went")
         self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
+
+    def test_upgrade_asks_to_close_a_running_kestrune_and_goes_on_once_it_is(self):
+        earlier = self.earlier()
+        running, _ = self.run_installed()
+        setup = self.wine.start(self.setup)
+        self.addCleanup(lambda: setup.poll() is None and setup.kill())
+        # The licence (accept), the folder (install): both by their default button.
+        installer = self.wine.window("Installation von Kestrune ")
+        self.wine.keys(installer, "Return")
+        time.sleep(1)
+        self.wine.keys(installer, "Return")
+        # The installer's question is a window of its own, beside its pages.
+        question = self.wine.window("Installation von Kestrune", timeout=30)
+        time.sleep(1)
+        self.assertIsNone(setup.poll(), "the installer ended instead of asking")
+        self.assertTrue(self.program_is(earlier), "replaced before the user closed Kestrune")
+
+        # Closed as by its window's close button (the question keeps the keyboard).
+        self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
+        running.wait(timeout=20)
+        self.wine.keys(question, "Return")  # try again
+        time.sleep(2)
+        self.wine.keys(installer, "Return")  # the last page: done (and Kestrune starts)
+        setup.wait(timeout=60)  # its pipes stay with the Kestrune it started
+        self.assertEqual(setup.returncode, 0)
+        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
+            self.assertTrue(self.program_is(f.read()), "the program was not replaced")
 
 
 if __name__ == "__main__":
