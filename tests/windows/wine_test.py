@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The Windows program, its file and its installer, under Wine on a private X server.
+"""The Windows program, its file and its installer, under Wine on a private X server: what a
+screen reader finds in it, how it looks at each display scale, installs, upgrades, uninstalls.
 
-  wine_test.py --dir build/windows --version 0.01 --objdump x86_64-w64-mingw32-objdump [unittest args]
+  wine_test.py --dir build/windows --version 0.01 --objdump x86_64-w64-mingw32-objdump
+               --uia uia_tree.exe --package-script scripts/lib/windows-package [unittest args]
 
---dir holds what scripts/windows makes: kestrune.exe and kestrune-<version>-setup.exe.
+--dir holds what scripts/windows makes: kestrune.exe and kestrune-<version>-setup.exe; --uia is
+the UI Automation client; --package-script makes the installer of an earlier version.
 """
 import argparse
 import collections
