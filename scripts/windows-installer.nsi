@@ -44,23 +44,31 @@ VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
 
-Section "Kestrune"
-  ; A running Kestrune keeps its file open: Windows lets nobody write it then. Rather than leave a
-  ; half-replaced program, the user is asked to close it first; a silent install fails instead
-  ; (exit status 2) and changes nothing.
-  IfFileExists "$INSTDIR\kestrune.exe" 0 replace
+; A running Kestrune keeps its file open: Windows lets nobody write or remove it then. Rather
+; than leave a half-replaced or half-removed program, the user is asked to close it first; silent,
+; the installer and the uninstaller fail instead (exit status 2) and change nothing.
+!macro CLOSE_KESTRUNE_FUNCTION PREFIX
+Function ${PREFIX}CloseKestrune
+  IfFileExists "$INSTDIR\kestrune.exe" 0 done
   retry:
     ClearErrors
     FileOpen $0 "$INSTDIR\kestrune.exe" a
     IfErrors 0 closed
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "Kestrune läuft noch.$\r$\n$\r$\nBitte schließen Sie Kestrune und wählen Sie dann „Wiederholen“ – oder „Abbrechen“, um die Installation zu beenden." \
+      "Kestrune läuft noch.$\r$\n$\r$\nBitte schließen Sie Kestrune und wählen Sie dann „Wiederholen“ – oder „Abbrechen“, um nichts zu ändern." \
       /SD IDCANCEL IDRETRY retry
     DetailPrint "Kestrune läuft noch: nichts wurde geändert."
     Abort
   closed:
     FileClose $0
-  replace:
+  done:
+FunctionEnd
+!macroend
+!insertmacro CLOSE_KESTRUNE_FUNCTION ""
+!insertmacro CLOSE_KESTRUNE_FUNCTION "un."
+
+Section "Kestrune"
+  Call CloseKestrune
   SetOutPath "$INSTDIR"
   File "/oname=kestrune.exe" "${PROGRAM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -82,6 +90,7 @@ Section "Kestrune"
 SectionEnd
 
 Section "Uninstall"
+  Call un.CloseKestrune
   Delete "$SMPROGRAMS\Kestrune.lnk"
   Delete "$INSTDIR\kestrune.exe"
   Delete "$INSTDIR\uninstall.exe"

@@ -83,9 +83,19 @@ class Wine:
         return values
 
     def window(self, title, timeout=60):
-        done = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                        "^" + re.escape(title) + "$", timeout=timeout)
-        return done.stdout.decode().split()[0]
+        # A search fails when a window it looks at goes meanwhile (BadWindow), as Wine's
+        # short-lived windows at a program's start do: it is tried again.
+        deadline = time.monotonic() + timeout
+        while True:
+            done = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                            "^" + re.escape(title) + "$", check=False,
+                            timeout=max(1, deadline - time.monotonic()))
+            if done.returncode == 0:
+                return done.stdout.decode().split()[0]
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no window {title!r}: " +
+                                     done.stderr.decode("utf-8", "replace"))
+            time.sleep(0.2)
 
     def keys(self, window, *keys):
         self.run("xdotool", "windowfocus", "--sync", window)
@@ -545,6 +555,27 @@ class Installer(unittest.TestCase):
         self.assertIsNone(self.wine.reg_values(UNINSTALL), "the uninstaller's entry stayed")
         self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
 
+    def test_uninstall_waits_for_a_running_kestrune(self):
+        self.assertEqual(self.install(self.setup), 0)
+        program, shortcut = self.installed()
+        folder = self.wine.reg_values(UNINSTALL)["InstallLocation"][1]
+        uninstaller = os.path.join(os.path.dirname(program), "uninstall.exe")
+        running, _ = self.run_installed()
+        # "_?=" runs the uninstaller in place, so its exit status is its own, not that of the
+        # copy it otherwise starts in the temporary folder.
+        done = self.wine.run("wine", uninstaller, "/S", "_?=" + folder, check=False)
+        self.assertNotEqual(done.returncode, 0, "uninstalled a running program")
+        for path in program, shortcut:
+            self.assertTrue(os.path.isfile(path), f"{path} went while Kestrune ran")
+        self.assertIsNotNone(self.wine.reg_values(UNINSTALL), "the entry went while Kestrune ran")
+
+        self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
+        running.wait(timeout=20)
+        self.assertEqual(self.wine.run("wine", uninstaller, "/S", check=False).returncode, 0)
+        self.wine.settle()
+        self.assertFalse(os.path.exists(program), "not uninstalled once Kestrune was closed")
+        self.assertIsNone(self.wine.reg_values(UNINSTALL))
+
     def test_upgrade_asks_to_close_a_running_kestrune_and_goes_on_once_it_is(self):
         earlier = self.earlier()
         running, _ = self.run_installed()
@@ -630,6 +661,27 @@ class Installer(unittest.TestCase):
                          "not one entry with the new version")
         self.assertTrue(os.path.isfile(shortcut), "the Start-menu entry went")
         self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
+
+    def test_uninstall_waits_for_a_running_kestrune(self):
+        self.assertEqual(self.install(self.setup), 0)
+        program, shortcut = self.installed()
+        folder = self.wine.reg_values(UNINSTALL)["InstallLocation"][1]
+        uninstaller = os.path.join(os.path.dirname(program), "uninstall.exe")
+        running, _ = self.run_installed()
+        # "_?=" runs the uninstaller in place, so its exit status is its own, not that of the
+        # copy it otherwise starts in the temporary folder.
+        done = self.wine.run("wine", uninstaller, "/S", "_?=" + folder, check=False)
+        self.assertNotEqual(done.returncode, 0, "uninstalled a running program")
+        for path in program, shortcut:
+            self.assertTrue(os.path.isfile(path), f"{path} went while Kestrune ran")
+        self.assertIsNotNone(self.wine.reg_values(UNINSTALL), "the entry went while Kestrune ran")
+
+        self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
+        running.wait(timeout=20)
+        self.assertEqual(self.wine.run("wine", uninstaller, "/S", check=False).returncode, 0)
+        self.wine.settle()
+        self.assertFalse(os.path.exists(program), "not uninstalled once Kestrune was closed")
+        self.assertIsNone(self.wine.reg_values(UNINSTALL))
 
     def test_upgrade_asks_to_close_a_running_kestrune_and_goes_on_once_it_is(self):
         earlier = self.earlier()
