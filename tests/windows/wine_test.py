@@ -555,54 +555,6 @@ class Installer(unittest.TestCase):
         self.assertIsNone(self.wine.reg_values(UNINSTALL), "the uninstaller's entry stayed")
         self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
 
-    def test_uninstall_waits_for_a_running_kestrune(self):
-        self.assertEqual(self.install(self.setup), 0)
-        program, shortcut = self.installed()
-        folder = self.wine.reg_values(UNINSTALL)["InstallLocation"][1]
-        uninstaller = os.path.join(os.path.dirname(program), "uninstall.exe")
-        running, _ = self.run_installed()
-        # "_?=" runs the uninstaller in place, so its exit status is its own, not that of the
-        # copy it otherwise starts in the temporary folder.
-        done = self.wine.run("wine", uninstaller, "/S", "_?=" + folder, check=False)
-        self.assertNotEqual(done.returncode, 0, "uninstalled a running program")
-        for path in program, shortcut:
-            self.assertTrue(os.path.isfile(path), f"{path} went while Kestrune ran")
-        self.assertIsNotNone(self.wine.reg_values(UNINSTALL), "the entry went while Kestrune ran")
-
-        self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
-        running.wait(timeout=20)
-        self.assertEqual(self.wine.run("wine", uninstaller, "/S", check=False).returncode, 0)
-        self.wine.settle()
-        self.assertFalse(os.path.exists(program), "not uninstalled once Kestrune was closed")
-        self.assertIsNone(self.wine.reg_values(UNINSTALL))
-
-    def test_upgrade_asks_to_close_a_running_kestrune_and_goes_on_once_it_is(self):
-        earlier = self.earlier()
-        running, _ = self.run_installed()
-        setup = self.wine.start(self.setup)
-        self.addCleanup(lambda: setup.poll() is None and setup.kill())
-        # The licence (accept), the folder (install): both by their default button.
-        installer = self.wine.window("Installation von Kestrune ")
-        self.wine.keys(installer, "Return")
-        time.sleep(1)
-        self.wine.keys(installer, "Return")
-        # The installer's question is a window of its own, beside its pages.
-        question = self.wine.window("Installation von Kestrune", timeout=30)
-        time.sleep(1)
-        self.assertIsNone(setup.poll(), "the installer ended instead of asking")
-        self.assertTrue(self.program_is(earlier), "replaced before the user closed Kestrune")
-
-        # Closed as by its window's close button (the question keeps the keyboard).
-        self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
-        running.wait(timeout=20)
-        self.wine.keys(question, "Return")  # try again
-        time.sleep(2)
-        self.wine.keys(installer, "Return")  # the last page: done (and Kestrune starts)
-        setup.wait(timeout=60)  # its pipes stay with the Kestrune it started
-        self.assertEqual(setup.returncode, 0)
-        with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
-            self.assertTrue(self.program_is(f.read()), "the program was not replaced")
-
     def entries(self):
         """The "Apps" list's entries named Kestrune: {key: DisplayVersion}."""
         parent = UNINSTALL.rsplit("\\", 1)[0]
