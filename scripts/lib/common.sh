@@ -53,6 +53,11 @@ WINDOWS_PACKAGES=(
 )
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick)
 
+# The page (scripts/web, on Debian 13, whose emscripten it is built with) and its tests in Debian's
+# Chromium through Playwright (npm packages pinned in tests/web/package-lock.json).
+WEB_PACKAGES=(emscripten cmake ninja-build python3 xz-utils)
+WEB_TEST_PACKAGES=(nodejs npm chromium fonts-liberation)
+
 # The fuzzers are built with clang and its libFuzzer; the benchmarks with Google Benchmark.
 case "$RELEASE" in
   12) FUZZ_PACKAGES=(clang libclang-rt-14-dev) ;;

@@ -68,9 +68,12 @@ in_root() {
     mount_into -t tmpfs tmpfs "$dir/dev/shm"
     mount_into -t tmpfs tmpfs "$dir/tmp"
     cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+    # The certificates this machine trusts, for Node's connections (npm) from the root: a network
+    # that reaches the registry through a proxy of its own is trusted there as it is here.
+    cp /etc/ssl/certs/ca-certificates.crt "$dir/etc/ssl/host-certificates.crt" 2>/dev/null || true
   fi
   chroot "$dir" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin \
-    LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+    LANG=C.UTF-8 TERM="${TERM:-dumb}" NODE_EXTRA_CA_CERTS=/etc/ssl/host-certificates.crt "$@"
 }
 
 # bind_cache DIR: the cache of long builds (KESTRUNE_CACHE, by default /var/cache/kestrune: the

@@ -1,10 +1,14 @@
 #include "runtime/conversions.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace kestrune {
@@ -19,6 +23,31 @@ bool IsBlank(char c) {
 
 // More integer digits than this cannot be a finite double (the largest has 309).
 constexpr std::size_t kMaxIntegerDigits = 310;
+
+// A plain decimal number, all of `text` (what the callers have checked it to be), as from_chars
+// reads it: result_out_of_range when it overflows or underflows.
+template <typename T>
+std::errc ReadDecimal(std::string_view text, T& value, std::chars_format format) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+  // libc++ before 20 (the WebAssembly build's) has no from_chars for floating point. Its strtod
+  // rounds as correctly, and there the C library only ever has the "C" locale's point.
+  (void)format;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  if constexpr (std::is_same_v<T, float>) {
+    value = std::strtof(copy.c_str(), &end);
+  } else {
+    value = std::strtod(copy.c_str(), &end);
+  }
+  if (end != copy.c_str() + copy.size()) return std::errc::invalid_argument;
+  return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#else
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, format);
+  if (ec == std::errc() && end != text.data() + text.size()) return std::errc::invalid_argument;
+  return ec;
+#endif
+}
 
 NumberFormat& CurrentFormat() {
   static NumberFormat format;
@@ -102,11 +131,10 @@ double NumOf(std::string_view text) {
   } else {
     // Only digits and one point reach from_chars here, so it cannot read an exponent, a hex
     // prefix or an "inf"/"nan" word.
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::fixed);
+    const std::errc ec = ReadDecimal(number, value, std::chars_format::fixed);
     if (ec == std::errc::result_out_of_range) {
       value = nonZeroInteger ? std::numeric_limits<double>::max() : 0.0;
-    } else if (ec != std::errc() || end != number.data() + number.size()) {
+    } else if (ec != std::errc()) {
       value = 0.0;
     }
   }
@@ -191,9 +219,8 @@ float TextPos(std::string_view text) {
   }
   if (!anyDigit || !text.empty()) return 0.0F;
   float value = 0.0F;
-  const auto [end, ec] =
-      std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) {
+  if (ReadDecimal(plain, value, std::chars_format::general) != std::errc() ||
+      !std::isfinite(value)) {
     return 0.0F;
   }
   return value;

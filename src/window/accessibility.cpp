@@ -16,7 +16,6 @@ namespace kestrune {
 namespace {
 
 const char* const kRoleProperty = "kestruneAccessibleRole";
-const char* const kPlaceholder = "__";
 
 QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
@@ -26,24 +25,7 @@ QAccessibleInterface* RoleFactory(const QString& /*className*/, QObject* object)
                                static_cast<QAccessible::Role>(role.toInt()));
 }
 
-bool ShowsANumber(const std::string& caption) {
-  return !caption.empty() && caption != kPlaceholder;
-}
-
 }  // namespace
-
-QString SlotSpeech(int index, const std::string& caption) {
-  const QString shown = ShowsANumber(caption) ? QString::fromStdString(caption) : "leer";
-  return QString("Zahl %1: %2").arg(index + 1).arg(shown);
-}
-
-QString SeriesSpeech(const std::vector<std::string>& captions) {
-  QStringList numbers;
-  for (const std::string& caption : captions) {
-    if (ShowsANumber(caption)) numbers << QString::fromStdString(caption);
-  }
-  return "Gezogen: " + (numbers.isEmpty() ? QString("keine") : numbers.join(", "));
-}
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
   static const bool installed = [] {

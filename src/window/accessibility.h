@@ -2,21 +2,11 @@
 
 #include <QAccessible>
 #include <QString>
-#include <string>
-#include <vector>
 
 class QLineEdit;
 class QWidget;
 
 namespace kestrune {
-
-/// What a screen reader says for slot `index` (from 0) showing `caption`: "Zahl 3: 42", and
-/// "Zahl 3: leer" for a slot outside the count.
-QString SlotSpeech(int index, const std::string& caption);
-
-/// The series as one text, the slots that show a number in slot order: "Gezogen: 03, 17, 42";
-/// "Gezogen: keine" when no slot does.
-QString SeriesSpeech(const std::vector<std::string>& captions);
 
 /// Gives `widget` this role on the accessibility bus instead of the one Qt picks for its class:
 /// screen readers take a plain QFrame for a window of its own, and a top-level QWidget for a

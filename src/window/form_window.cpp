@@ -7,9 +7,9 @@
 #include <QWindow>
 #include <cmath>
 
+#include "form/captions.h"
 #include "form/form1.h"
 #include "window/accessibility.h"
-#include "window/captions.h"
 #include "window/window_icon.h"
 
 namespace kestrune {

@@ -9,9 +9,10 @@
 #include <QStyleOptionButton>
 #include <cmath>
 
+#include "form/captions.h"
 #include "form/form1.h"
+#include "form/speech.h"
 #include "window/accessibility.h"
-#include "window/captions.h"
 #include "window/field_link.h"
 #include "window/form_window.h"
 #include "window/qt_text.h"
@@ -128,7 +129,7 @@ void FormWindow::AddSlots() {
     Label& slot = form_.Z[i];
     auto* label = new QLabel(ToQt(slot.Caption()), frames_[0]);
     label->setObjectName(QString("Z%1").arg(i));
-    label->setAccessibleName(SlotSpeech(i, slot.Caption()));
+    label->setAccessibleName(ToQt(SlotSpeech(i, slot.Caption())));
     label->setGeometry(Pixels(150 + 390 * i, 210, 315, 255));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(slotFont);

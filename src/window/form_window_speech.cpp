@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "form/form1.h"
+#include "form/speech.h"
 #include "window/accessibility.h"
 #include "window/form_window.h"
+#include "window/qt_text.h"
 
 // What the window tells a screen reader beyond each control's own name and state: the slots'
 // names and the drawn series.
@@ -28,12 +30,12 @@ void FormWindow::UpdateAccessibleTexts() {
   for (int i = 0; i < Form1::kSlots; ++i) {
     const std::string& caption = form_.Z[i].Caption();
     captions.push_back(caption);
-    const QString name = SlotSpeech(i, caption);
+    const QString name = ToQt(SlotSpeech(i, caption));
     if (slots_[i]->accessibleName() != name) slots_[i]->setAccessibleName(name);
   }
   // The series is read out with OK whenever the focus comes to it. Its change is not told: at
   // the end of a draw the series is announced once (AnnounceSeries).
-  const QString series = SeriesSpeech(captions);
+  const QString series = ToQt(SeriesSpeech(captions));
   if (frames_[0]->accessibleName() != series) frames_[0]->setAccessibleName(series);
   if (ok_->accessibleDescription() != series) {
     const Quiet quiet(ok_, QAccessible::DescriptionChanged);
@@ -45,7 +47,7 @@ void FormWindow::AnnounceSeries() {
   std::vector<std::string> captions;
   captions.reserve(form_.Z.size());
   for (const Label& slot : form_.Z) captions.push_back(slot.Caption());
-  Announce(ok_, SeriesSpeech(captions));
+  Announce(ok_, ToQt(SeriesSpeech(captions)));
 }
 
 }  // namespace kestrune

@@ -1,0 +1,260 @@
+// The page's script: passes the page's events to the core (kestrune.wasm) and shows what the core
+// wrote. It decides nothing about the form: the core corrects the fields, draws, refuses, saves.
+import createKestrune from "./kestrune.js";
+
+const $ = (id) => document.getElementById(id);
+// The focus order, as on the desktop; a disabled control is passed over.
+const ORDER = ["OK", "SOC", "SO", "EX", "MinZ", "MaxZ", "STX", "DPP"];
+const FIELDS = ["MinZ", "MaxZ", "STX"];
+const ACCESS_KEYS = { o: "OK", s: "SO", x: "EX" };
+
+let core = null;
+let busy = false; // the core is handling an event (a draw may wait for a message or a paint)
+let moving = false; // the core is moving the focus itself
+let enterHeld = false;
+let ended = false;
+let audio = null;
+let spoken = 0;
+
+const two = (n) => String(n).padStart(2, "0");
+// Positions in a field's text: the core counts characters (code points), the DOM UTF-16 units.
+const toUnits = (text, chars) => [...text].slice(0, chars).join("").length;
+const toChars = (text, units) => [...text.slice(0, units)].length;
+
+// A caption's "&" marks its access key: the letter after it is underlined, the "&" not shown.
+// Blanks before the text only move it on the screen (past the auto-sort box): nobody hears them.
+function showCaption(element, caption) {
+  element.replaceChildren();
+  const text = caption.trimStart();
+  if (text.length < caption.length) {
+    const blanks = document.createElement("span");
+    blanks.setAttribute("aria-hidden", "true");
+    blanks.textContent = caption.slice(0, caption.length - text.length);
+    element.append(blanks);
+  }
+  const at = text.indexOf("&");
+  if (at < 0 || at + 1 >= text.length) {
+    element.append(text.replace("&", ""));
+    return;
+  }
+  const key = document.createElement("u");
+  key.textContent = text[at + 1];
+  element.append(text.slice(0, at), key, text.slice(at + 2));
+}
+
+// What the core calls.
+const page = {
+  dayTimer() {
+    const now = new Date();
+    const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
+    return (now - midnight) / 1000;
+  },
+  dateText() {
+    const now = new Date();
+    return `${two(now.getMonth() + 1)}-${two(now.getDate())}-${String(now.getFullYear()).padStart(4, "0")}`;
+  },
+  timeText() {
+    const now = new Date();
+    return `${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}`;
+  },
+  readItem(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch {
+      return null; // storage switched off: every input starts from its default
+    }
+  },
+  writeItem(key, text) {
+    try {
+      localStorage.setItem(key, text);
+      return true;
+    } catch (error) {
+      console.error(`Kestrune: "${key}" could not be stored: ${error}`);
+      return false;
+    }
+  },
+  message(prompt, title) {
+    const dialog = $("message");
+    $("message-title").textContent = title;
+    $("message-text").textContent = prompt;
+    return new Promise((resolve) => {
+      dialog.addEventListener("close", resolve, { once: true });
+      dialog.showModal();
+      $("message-ok").focus();
+    });
+  },
+  beep() {
+    try {
+      audio ??= new AudioContext();
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.frequency.value = 880;
+      volume.gain.value = 0.1;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.08);
+    } catch {
+      // no sound on this device
+    }
+  },
+  title(text) {
+    document.title = text;
+    $("caption").textContent = text;
+  },
+  caption(id, caption) {
+    if (id === "SOC") $(id).setAttribute("aria-label", caption);
+    else showCaption(id === "DPP" ? $("DPPCaption") : $(id), caption);
+  },
+  text(id, text, start, length) {
+    const field = $(id);
+    if (field.value !== text) field.value = text;
+    field.setSelectionRange(toUnits(text, start), toUnits(text, start + length));
+  },
+  value(id, value) {
+    $(id).checked = value !== 0;
+  },
+  enabled(id, enabled) {
+    $(id).disabled = !enabled;
+  },
+  slot(index, caption, enabled) {
+    const slot = $(`Z${index}`);
+    slot.lastElementChild.textContent = caption;
+    slot.classList.toggle("off", !enabled);
+  },
+  name(id, name) {
+    if (id === "Frame1") $(id).setAttribute("aria-label", name);
+    else $(id).firstElementChild.textContent = name;
+  },
+  focus(id) {
+    moving = true;
+    $(id).focus();
+    moving = false;
+  },
+  announce(text) {
+    // A no-break space every other time, so that the same text twice is told twice.
+    spoken += 1;
+    $("said").textContent = spoken % 2 ? text : `${text}\u00a0`;
+  },
+  paint() {
+    // Back to the browser between two rolling passes: it paints when a frame is due, and the tab
+    // stays alive. A message, not a timer: timers are held back to 4 ms when they follow each other.
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
+  },
+  closed(kept) {
+    ended = true;
+    window.close(); // an installed app's window closes; a tab stays, and says that Kestrune ended
+    $("form").hidden = true;
+    if (!kept) $("ended-text").textContent = "Kestrune ist beendet. Die Eingaben konnten nicht gespeichert werden.";
+    $("ended").hidden = false;
+    $("again").focus();
+  },
+};
+
+// One event at a time, as in the desktop's one thread; while a draw runs, nothing else does.
+async function handle(call) {
+  if (busy || ended || !core) return;
+  busy = true;
+  try {
+    await call();
+    if (!ended) core.save();
+  } finally {
+    busy = false;
+  }
+}
+
+function save() {
+  if (!busy && !ended && core) core.save();
+}
+
+function onKeyDown(event) {
+  if ($("message").open) return; // the message's own keys: Enter and Esc close it
+  if (busy) {
+    event.preventDefault();
+    if (event.key === "Enter") enterHeld = true;
+    return;
+  }
+  const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
+  if (event.key === "Enter" && plain && !event.shiftKey) {
+    event.preventDefault();
+    // A held Enter draws once; it draws again when pressed anew.
+    if (event.repeat && enterHeld) return;
+    enterHeld = true;
+    handle(() => core.press("OK"));
+  } else if (event.key === "Escape" && plain) {
+    event.preventDefault();
+    handle(() => core.press("EX"));
+  } else if (event.key === "Tab" && plain) {
+    event.preventDefault();
+    moveFocus(event.shiftKey ? -1 : 1);
+  } else if (event.altKey && !event.ctrlKey && !event.metaKey && ACCESS_KEYS[event.key.toLowerCase()]) {
+    event.preventDefault();
+    const id = ACCESS_KEYS[event.key.toLowerCase()];
+    if (!$(id).disabled) handle(() => core.press(id));
+  }
+}
+
+function moveFocus(step) {
+  const at = ORDER.indexOf(document.activeElement?.id);
+  for (let i = 1; i <= ORDER.length; i += 1) {
+    const id = ORDER[(((at < 0 ? (step > 0 ? -1 : 0) : at) + step * i) % ORDER.length + ORDER.length) % ORDER.length];
+    if (!$(id).disabled) {
+      $(id).focus();
+      return;
+    }
+  }
+}
+
+function connect() {
+  document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("keyup", (event) => {
+    if (event.key === "Enter") enterHeld = false;
+  });
+  // Nothing reaches a control while a draw runs: no click, no typing, no paste.
+  for (const type of ["click", "beforeinput", "paste", "drop"]) {
+    document.addEventListener(
+      type,
+      (event) => {
+        if (busy && !$("message").contains(event.target)) {
+          event.preventDefault();
+          event.stopPropagation();
+        }
+      },
+      true,
+    );
+  }
+  for (const id of FIELDS) {
+    $(id).addEventListener("input", (event) => {
+      const field = event.target;
+      const caret = toChars(field.value, field.selectionEnd ?? field.value.length);
+      handle(() => core.edit(id, field.value, caret));
+    });
+  }
+  for (const id of ["OK", "SO", "EX"]) $(id).addEventListener("click", () => handle(() => core.press(id)));
+  for (const id of ["DPP", "SOC"]) $(id).addEventListener("change", () => handle(() => core.toggle(id)));
+  document.addEventListener("focusin", (event) => {
+    if (!moving && !busy && ORDER.includes(event.target.id)) core.focus(event.target.id);
+  });
+  $("message-ok").addEventListener("click", () => $("message").close());
+  $("again").addEventListener("click", () => location.reload());
+  // Kept when the page is left, hidden (a phone puts it in the background) or closed.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") save();
+  });
+  window.addEventListener("pagehide", save);
+}
+
+async function start() {
+  core = await createKestrune({ page });
+  connect();
+  core.start();
+  document.documentElement.dataset.ready = "";
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch((error) => console.error(`Kestrune: no offline copy: ${error}`));
+  }
+}
+
+start();

@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE: the files of the site (every file but the worker itself), and a
+# cache name from the version and a hash of their contents.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(hashes "")
+set(list "")
+foreach(name IN LISTS files)
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND hashes "${name} ${hash}\n")
+  string(APPEND list "  \"./${name}\",\n")
+endforeach()
+string(SHA256 all "${hashes}")
+string(SUBSTRING ${all} 0 16 CONTENT_HASH)
+set(FILE_LIST "  \"./\",\n${list}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,117 @@
+// What the page's tests share: the site served on 127.0.0.1 by the project's own static server,
+// Debian's Chromium driven by Playwright, and small helpers that read the page as a user meets it.
+import { spawn } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { createInterface } from "node:readline";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const root = join(here, "..", "..");
+export const site = process.env.KESTRUNE_SITE ?? join(root, "build", "web");
+export const shots = process.env.KESTRUNE_SHOTS ?? join(root, "build", "web-test");
+
+// Serves the site until stop(); resolves with its address once it listens.
+export async function serve(folder = site) {
+  const server = spawn("python3", [join(root, "scripts", "lib", "serve-web"), folder], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const lines = createInterface({ input: server.stdout });
+  const url = await new Promise((resolve, reject) => {
+    lines.once("line", resolve);
+    server.once("exit", (code) => reject(new Error(`the server ended with status ${code}`)));
+  });
+  return { url, stop: () => server.kill() };
+}
+
+// Debian's Chromium, headless, with nothing of its own going to the network.
+export function launch() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+export const DESKTOP = { viewport: { width: 1280, height: 800 } };
+export const PHONE = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+// Counts the page's beeps (each one a new tone of Web Audio) in window.beeps.
+const countBeeps = () => {
+  window.beeps = 0;
+  const make = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function createOscillator() {
+    window.beeps += 1;
+    return make.call(this);
+  };
+};
+
+// A new page in a context of its own (its own storage) unless one is given; resolves once the core
+// has started. Errors of the page fail the test that made it.
+export async function open(browser, url, { context, options = DESKTOP } = {}) {
+  const ctx = context ?? (await browser.newContext(options));
+  await ctx.addInitScript(countBeeps);
+  const page = await ctx.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") page.errors.push(message.text());
+  });
+  await page.goto(url);
+  await ready(page);
+  return page;
+}
+
+export async function ready(page) {
+  await page.waitForSelector("html[data-ready]", { state: "attached" });
+}
+
+export function shotPath(name) {
+  mkdirSync(shots, { recursive: true });
+  return join(shots, `${name}.png`);
+}
+
+// The field's text and its selection, in characters.
+export function field(page, id) {
+  return page.evaluate((id) => {
+    const box = document.getElementById(id);
+    const chars = (units) => [...box.value.slice(0, units)].length;
+    return { text: box.value, start: chars(box.selectionStart), end: chars(box.selectionEnd) };
+  }, id);
+}
+
+export const slots = (page) =>
+  page.evaluate(() => [...document.querySelectorAll("#Frame1 .shown")].map((slot) => slot.textContent));
+
+export const focused = (page) => page.evaluate(() => document.activeElement?.id ?? "");
+
+// Counts what the polite live region says from now on, in window.said.
+export function listen(page) {
+  return page.evaluate(() => {
+    window.said = [];
+    new MutationObserver(() => window.said.push(document.getElementById("said").textContent.trim())).observe(
+      document.getElementById("said"),
+      { childList: true, characterData: true, subtree: true },
+    );
+  });
+}
+
+// Waits until a draw has ended: OK enabled and focused again.
+export async function drawn(page) {
+  await page.waitForFunction(() => !document.getElementById("OK").disabled && document.activeElement?.id === "OK");
+}
+
+// Sets a field as a user does: into it, everything selected, the text typed.
+export async function fill(page, id, text) {
+  await page.click(`#${id}`);
+  await page.keyboard.press("ControlOrMeta+A");
+  await page.keyboard.type(text);
+}
