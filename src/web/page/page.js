@@ -248,10 +248,17 @@ function connect() {
 }
 
 async function start() {
-  core = await createKestrune({ page });
+  // The script runs as soon as it is loaded (async), so the core is compiled while the style sheet
+  // still loads; the page is bound once it is parsed.
+  const loading = createKestrune({ page });
+  if (document.readyState === "loading") {
+    await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve, { once: true }));
+  }
+  core = await loading;
   connect();
   core.start();
   document.documentElement.dataset.ready = "";
+  performance.mark("kestrune-ready"); // the page draws on Enter from here on
   if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch((error) => console.error(`Kestrune: no offline copy: ${error}`));
   }
