@@ -2,29 +2,20 @@
 // inverted range put in order, sorting, a held Enter, the focus order, and a page that keeps
 // painting during the rolling passes.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { drawn, fill, focused, launch, listen, open, serve, slots } from "./support.mjs";
+import { describe, test } from "node:test";
+import { drawn, focused, listen, open, servedPage, slots } from "./support.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = servedPage();
 
 // A page whose inputs were stored before: the core reads them at start.
 async function withInputs(inputs) {
-  const context = await browser.newContext();
+  const context = await run.browser.newContext();
   await context.addInitScript((items) => {
     if (sessionStorage.getItem("seeded")) return;
     sessionStorage.setItem("seeded", "1");
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
   }, inputs);
-  return open(browser, server.url, { context });
+  return open(run.browser, run.url, { context });
 }
 
 const numbers = (captions) => captions.filter((c) => c !== "__").map(Number);
@@ -121,7 +112,7 @@ describe("draw", () => {
   });
 
   test("a held Enter draws once, and again when pressed anew", async () => {
-    const page = await open(browser, server.url);
+    const page = await open(run.browser, run.url);
     await listen(page);
     await page.keyboard.down("Enter");
     for (let i = 0; i < 8; i += 1) {

@@ -1,19 +1,10 @@
 // The three fields in the page correct what is typed, pasted and deleted exactly as the form state
 // does: the text and the caret after every edit, one beep for each cut-back, the kept text told.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { field, launch, listen, open, serve } from "./support.mjs";
+import { describe, test } from "node:test";
+import { field, listen, open, servedPage } from "./support.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = servedPage();
 
 // Each row starts on a fresh page (Min 0, Max 99, count 10), clicks into the field, which selects
 // its text, and then does its keys. "paste" puts the clip into the field's selection.
@@ -39,7 +30,7 @@ const EDITS = [
 describe("field edits", () => {
   for (const edit of EDITS) {
     test(edit.name, async () => {
-      const page = await open(browser, server.url);
+      const page = await open(run.browser, run.url);
       await page.click(`#${edit.id}`);
       await page.keyboard.press("ControlOrMeta+A");
       await listen(page);
@@ -68,7 +59,7 @@ describe("field edits", () => {
   }
 
   test("taking the focus selects the whole text", async () => {
-    const page = await open(browser, server.url);
+    const page = await open(run.browser, run.url);
     await page.keyboard.press("Shift+Tab"); // to the duplicates box
     await page.keyboard.press("Shift+Tab"); // to the count
     assert.deepEqual(await field(page, "STX"), { text: "10", start: 0, end: 2 });
@@ -76,7 +67,7 @@ describe("field edits", () => {
   });
 
   test("a count of 0 disables OK and greys every slot; 3 leaves seven greyed", async () => {
-    const page = await open(browser, server.url);
+    const page = await open(run.browser, run.url);
     await page.click("#STX");
     await page.keyboard.type("0");
     assert.equal(await page.isDisabled("#OK"), true);

@@ -1,4 +1,4 @@
-// The page as a whole: its inputs kept per browser, the end of the program, offline use through the
+// The page as a whole: its inputs kept per run.browser, the end of the program, offline use through the
 // service worker, what the browser's accessibility tree and axe-core make of it, its layout on a
 // phone, a computer and at 200 % zoom, and that it talks to no other host.
 import assert from "node:assert/strict";
@@ -6,22 +6,13 @@ import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
 import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { DESKTOP, PHONE, drawn, fill, focused, launch, open, ready, serve, shotPath, site, slots } from "./support.mjs";
+import { describe, test } from "node:test";
+import { DESKTOP, PHONE, drawn, fill, focused, open, ready, serve, servedPage, shotPath, site, slots } from "./support.mjs";
 
 const require = createRequire(import.meta.url);
 const { AxeBuilder } = require("@axe-core/playwright");
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const run = servedPage();
 
 const KEYS = ["Min", "Max", "Stellen", "Sort", "Doppelt"];
 const stored = (page) =>
@@ -29,8 +20,8 @@ const stored = (page) =>
 
 describe("inputs kept per browser", () => {
   test("what the user set is there after a reload, stored as the desktop stores it", async () => {
-    const context = await browser.newContext();
-    const page = await open(browser, server.url, { context });
+    const context = await run.browser.newContext();
+    const page = await open(run.browser, run.url, { context });
     await fill(page, "MinZ", "5");
     await fill(page, "MaxZ", "20");
     await fill(page, "STX", "7");
@@ -50,11 +41,11 @@ describe("inputs kept per browser", () => {
   });
 
   test("a closed tab keeps the last edit", async () => {
-    const context = await browser.newContext();
-    const page = await open(browser, server.url, { context });
+    const context = await run.browser.newContext();
+    const page = await open(run.browser, run.url, { context });
     await fill(page, "MaxZ", "42");
     await page.close();
-    const again = await open(browser, server.url, { context });
+    const again = await open(run.browser, run.url, { context });
     assert.equal(await again.inputValue("#MaxZ"), "42");
     await context.close();
   });
@@ -72,7 +63,7 @@ describe("inputs kept per browser", () => {
   ];
   for (const damaged of DAMAGED) {
     test(`damaged stored values: ${damaged.name}`, async () => {
-      const context = await browser.newContext();
+      const context = await run.browser.newContext();
       await context.addInitScript((items) => {
         if (sessionStorage.getItem("seeded")) return;
         sessionStorage.setItem("seeded", "1");
@@ -80,7 +71,7 @@ describe("inputs kept per browser", () => {
         localStorage.setItem("Sort", "ja");
         localStorage.setItem("Doppelt", "");
       }, damaged.items);
-      const page = await open(browser, server.url, { context });
+      const page = await open(run.browser, run.url, { context });
       assert.deepEqual(
         await page.evaluate(() => ["MinZ", "MaxZ", "STX"].map((id) => document.getElementById(id).value)),
         damaged.shown,
@@ -95,7 +86,7 @@ describe("inputs kept per browser", () => {
   }
 
   test("a browser that refuses storage still runs the page, and says at the end that nothing was kept", async () => {
-    const context = await browser.newContext();
+    const context = await run.browser.newContext();
     await context.addInitScript(() => {
       Object.defineProperty(window, "localStorage", {
         get() {
@@ -106,7 +97,7 @@ describe("inputs kept per browser", () => {
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
-    await page.goto(server.url);
+    await page.goto(run.url);
     await ready(page);
     assert.equal(await page.inputValue("#MaxZ"), "99");
     await page.keyboard.press("Enter");
@@ -120,8 +111,8 @@ describe("inputs kept per browser", () => {
 
   test("Exit and Esc save, end the page in one line, and start again from it", async () => {
     for (const how of ["#EX", "Escape"]) {
-      const context = await browser.newContext();
-      const page = await open(browser, server.url, { context });
+      const context = await run.browser.newContext();
+      const page = await open(run.browser, run.url, { context });
       await fill(page, "STX", "4");
       if (how === "Escape") await page.keyboard.press("Escape");
       else await page.click(how);
@@ -139,17 +130,17 @@ describe("inputs kept per browser", () => {
   });
 
   test("nothing is stored but the five inputs, and nothing is asked of another host", async () => {
-    const context = await browser.newContext();
+    const context = await run.browser.newContext();
     const requests = [];
     context.on("request", (request) => requests.push(request.url()));
-    const page = await open(browser, server.url, { context });
+    const page = await open(run.browser, run.url, { context });
     await page.keyboard.press("Enter");
     await drawn(page);
     await fill(page, "MinZ", "3");
     assert.deepEqual(Object.keys(await stored(page)), [...KEYS].sort());
     assert.deepEqual(await context.cookies(), []);
     assert.deepEqual(await page.evaluate(() => sessionStorage.length), 0);
-    const foreign = requests.filter((url) => !url.startsWith(server.url));
+    const foreign = requests.filter((url) => !url.startsWith(run.url));
     assert.deepEqual(foreign, []);
     assert.deepEqual(page.errors, [], "no request refused by the page's content policy either");
     await context.close();
@@ -158,8 +149,8 @@ describe("inputs kept per browser", () => {
 
 describe("offline", () => {
   test("a second visit with the network off works in full", async () => {
-    const context = await browser.newContext();
-    const page = await open(browser, server.url, { context });
+    const context = await run.browser.newContext();
+    const page = await open(run.browser, run.url, { context });
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
@@ -189,8 +180,8 @@ describe("offline", () => {
     cpSync(site, copy, { recursive: true });
     const copyServer = await serve(copy);
     try {
-      const context = await browser.newContext();
-      const page = await open(browser, copyServer.url, { context });
+      const context = await run.browser.newContext();
+      const page = await open(run.browser, copyServer.url, { context });
       const cachesNow = () =>
         page.evaluate(async () => {
           await navigator.serviceWorker.ready;
@@ -244,7 +235,7 @@ describe("accessibility", () => {
   const has = (nodes, role, name) => nodes.some((node) => node.role === role && node.name === name);
 
   test("every control by its label and each slot by its number", async () => {
-    const page = await open(browser, server.url);
+    const page = await open(run.browser, run.url);
     assert.equal(await page.evaluate(() => document.querySelector("title").textContent), "Kestrune  v0.01");
     let nodes = await tree(page);
     const expected = [
@@ -277,38 +268,39 @@ describe("accessibility", () => {
   });
 
   test("nothing is said during the rolling passes, and the series once at the end", async () => {
-    const page = await open(browser, server.url);
+    const page = await open(run.browser, run.url);
     const log = await page.evaluate(async () => {
       const changes = [];
+      const ok = document.getElementById("OK");
       const observer = new MutationObserver((records) => {
         for (const record of records) {
           const node = record.target.nodeType === 1 ? record.target : record.target.parentElement;
-          if (node.closest("#said") || node.closest(".said") || record.attributeName === "aria-label") {
-            changes.push(node.id || node.className);
-          }
+          const what = node.closest("#said") ? "announced" : node.closest(".said") ? "slot name" : record.attributeName === "aria-label" ? "series name" : "";
+          // Observed after each task: while OK is disabled, a rolling pass has just run.
+          if (what) changes.push(`${what}${ok.disabled ? " during the draw" : ""}`);
         }
       });
       observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
-      document.getElementById("OK").click();
+      ok.click();
       await new Promise((resolve) => {
-        const check = () => (!document.getElementById("OK").disabled ? resolve() : setTimeout(check, 5));
+        const check = () => (!ok.disabled ? resolve() : setTimeout(check, 5));
         setTimeout(check, 5);
       });
       await new Promise((resolve) => setTimeout(resolve, 50));
       observer.disconnect();
       return changes;
     });
-    // Ten slot names and the list's name once each, then the announcement once.
-    assert.equal(log.filter((what) => what === "said").length, 11, JSON.stringify(log));
-    assert.equal(log.filter((what) => what === "Frame1").length, 1, JSON.stringify(log));
-    assert.equal(log.at(-1), "said");
+    assert.ok(!log.some((what) => what.endsWith("during the draw")), JSON.stringify(log));
+    assert.equal(log.filter((what) => what === "series name").length, 1, JSON.stringify(log));
+    assert.equal(log.filter((what) => what === "announced").length, 1, JSON.stringify(log));
+    assert.equal(log.at(-1), "announced");
     await page.context().close();
   });
 
   for (const [name, options] of [["computer", DESKTOP], ["phone", PHONE]]) {
     test(`axe-core finds nothing on the ${name}, nor in the refusal`, async () => {
-      const context = await browser.newContext(options);
-      const page = await open(browser, server.url, { context });
+      const context = await run.browser.newContext(options);
+      const page = await open(run.browser, run.url, { context });
       let results = await new AxeBuilder({ page }).analyze();
       assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), []);
       await fill(page, "MinZ", "95");
@@ -331,8 +323,8 @@ describe("layout", () => {
   ];
   for (const view of VIEWS) {
     test(`nothing cut, nothing scrolled sideways: ${view.name}`, async () => {
-      const context = await browser.newContext(view.options);
-      const page = await open(browser, server.url, { context });
+      const context = await run.browser.newContext(view.options);
+      const page = await open(run.browser, run.url, { context });
       await page.keyboard.press("Enter");
       await drawn(page);
       const report = await page.evaluate(() => {

@@ -5,6 +5,7 @@ import { mkdirSync } from "node:fs";
 import { createInterface } from "node:readline";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -39,6 +40,22 @@ export function launch() {
       "--disable-sync",
     ],
   });
+}
+
+// For the tests of one file: the site served and the browser started before them, both ended
+// after them. Read `url` and `browser` inside the tests.
+export function servedPage() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.url = shared.server.url;
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
 }
 
 export const DESKTOP = { viewport: { width: 1280, height: 800 } };
