@@ -16,6 +16,9 @@ debian_release() {
 }
 RELEASE=$(debian_release)
 
+# The Debian releases a release is made for, by code name, and their numbers.
+declare -gA DEBIAN_NUMBER_OF=([bookworm]=12 [trixie]=13)
+
 # What building and starting the program need; without a display, scripts/run shows it on a
 # virtual one (Xvfb) and takes a picture of it.
 BUILD_PACKAGES=(
@@ -51,7 +54,9 @@ WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev python3
   qt6-base-dev qt6-translations-l10n nsis googletest
 )
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick)
+# Arial's metrics (Liberation Sans), as a Windows user has Arial: the display-scale test measures
+# the captions in it, whatever else the machine has.
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick fonts-liberation)
 
 # The page (scripts/web, on Debian 13, whose emscripten it is built with) and its tests in Debian's
 # Chromium through Playwright (npm packages pinned in tests/web/package-lock.json).
