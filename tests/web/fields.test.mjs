@@ -7,7 +7,7 @@ import { field, listen, open, servedPage } from "./support.mjs";
 const run = servedPage();
 
 // Each row starts on a fresh page (Min 0, Max 99, count 10), clicks into the field, which selects
-// its text, and then does its keys. "paste" puts the clip into the field's selection.
+// its text, and then does its keys; "paste" pastes the clip from the clipboard into the selection.
 const EDITS = [
   { name: "digit replaces the selected text", id: "MinZ", keys: ["5"], text: "5", caret: 1, beeps: 0 },
   { name: "second digit goes after the first", id: "MinZ", keys: ["5", "7"], text: "57", caret: 2, beeps: 0 },
@@ -30,21 +30,15 @@ const EDITS = [
 describe("field edits", () => {
   for (const edit of EDITS) {
     test(edit.name, async () => {
-      const page = await open(run.browser, run.url);
+      const context = await run.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+      const page = await open(run.browser, run.url, { context });
       await page.click(`#${edit.id}`);
       await page.keyboard.press("ControlOrMeta+A");
       await listen(page);
       if (edit.paste !== undefined) {
-        await page.evaluate(
-          ({ id, clip }) => {
-            const box = document.getElementById(id);
-            box.focus();
-            // What a paste does: the clip replaces the selection, then "input".
-            box.setRangeText(clip, box.selectionStart, box.selectionEnd, "end");
-            box.dispatchEvent(new InputEvent("input", { inputType: "insertFromPaste", data: clip, bubbles: true }));
-          },
-          { id: edit.id, clip: edit.paste },
-        );
+        // A real paste: the clip on the clipboard, then the keys.
+        await page.evaluate((clip) => navigator.clipboard.writeText(clip), edit.paste);
+        await page.keyboard.press("ControlOrMeta+V");
       }
       for (const key of edit.keys ?? []) await page.keyboard.press(key);
       const shown = await field(page, edit.id);
