@@ -1,8 +1,10 @@
 // The three fields in the page correct what is typed, pasted and deleted exactly as the form state
 // does: the text and the caret after every edit, one beep for each cut-back, the kept text told.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe, test } from "node:test";
-import { field, listen, open, servedPage } from "./support.mjs";
+import { field, listen, open, root, servedPage } from "./support.mjs";
 
 const run = servedPage();
 
@@ -75,5 +77,71 @@ describe("field edits", () => {
     );
     assert.equal(await page.locator("#Frame1 li.off").count(), 7);
     await page.context().close();
+  });
+});
+
+// The desktop's own typing cases (the table its form-state and window tests run), read from their
+// header: the page must give each the same text, caret and beeps.
+const header = readFileSync(join(root, "tests", "support", "typing_cases.h"), "utf8");
+const table = (name) => header.slice(header.indexOf(name), header.indexOf("};", header.indexOf(name)));
+const RANGE_TYPING = [
+  ...table("kRangeTyping[]").matchAll(/\{"(\w+)",\s*"([^"]*)",\s*(\d+),\s*(\d+),\s*"([^"]*)",\s*"([^"]*)",\s*(\d+),\s*(\d+)\}/g),
+].map(([, name, before, start, length, input, after, caret, beeps]) => ({ name, before, start: +start, length: +length, input, after, caret: +caret, beeps: +beeps }));
+const COUNT_PASTES = [
+  ...table("kCountPastes[]").matchAll(/\{"(\w+)",\s*"([^"]*)",\s*"([^"]*)",\s*(\d+),\s*(\d+),\s*(true|false)\}/g),
+].map(([, name, pasted, after, beeps, inside, ok]) => ({ name, pasted, after, beeps: +beeps, inside: +inside, ok: ok === "true" }));
+
+// As the desktop's window tests do it: the selection set, then Delete for no input, a key for one
+// character, a paste for more.
+async function typeInto(page, id, start, length, input) {
+  await page.evaluate(({ id, start, length }) => document.getElementById(id).setSelectionRange(start, start + length), { id, start, length });
+  if (input === "") await page.keyboard.press("Delete");
+  else if ([...input].length === 1) await page.keyboard.type(input);
+  else {
+    await page.evaluate((clip) => navigator.clipboard.writeText(clip), input);
+    await page.keyboard.press("ControlOrMeta+V");
+  }
+}
+
+// Puts a text into a field as a user can: pasted over all of it (each text here is one the field keeps).
+async function setText(page, id, text) {
+  await page.focus(`#${id}`);
+  await typeInto(page, id, 0, (await page.inputValue(`#${id}`)).length, text);
+  assert.equal(await page.inputValue(`#${id}`), text);
+  await page.evaluate(() => (window.beeps = 0));
+}
+
+describe("the desktop's typing cases", () => {
+  test("range fields", async () => {
+    assert.ok(RANGE_TYPING.length >= 20, `${RANGE_TYPING.length} cases read`);
+    const context = await run.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+    const page = await open(run.browser, run.url, { context });
+    for (const c of RANGE_TYPING) {
+      for (const id of ["MinZ", "MaxZ"]) {
+        await setText(page, id, c.before);
+        await typeInto(page, id, c.start, c.length, c.input);
+        assert.deepEqual(await field(page, id), { text: c.after, start: c.caret, end: c.caret }, `${c.name} in ${id}`);
+        assert.equal(await page.evaluate(() => window.beeps), c.beeps, `${c.name} in ${id}: beeps`);
+      }
+    }
+    await context.close();
+  });
+
+  test("count field", async () => {
+    assert.ok(COUNT_PASTES.length >= 12, `${COUNT_PASTES.length} cases read`);
+    const context = await run.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+    const page = await open(run.browser, run.url, { context });
+    for (const c of COUNT_PASTES) {
+      await setText(page, "STX", "7");
+      await typeInto(page, "STX", 0, 1, c.pasted);
+      assert.equal(await page.inputValue("#STX"), c.after, c.name);
+      assert.equal(await page.evaluate(() => window.beeps), c.beeps, `${c.name}: beeps`);
+      const slots = await page.evaluate(() =>
+        [...document.querySelectorAll("#Frame1 li")].map((slot) => [slot.lastElementChild.textContent, !slot.classList.contains("off")]),
+      );
+      assert.deepEqual(slots, [...Array(10).keys()].map((i) => (i < c.inside ? ["00", true] : ["__", false])), c.name);
+      assert.equal(await page.isDisabled("#OK"), !c.ok, `${c.name}: OK`);
+    }
+    await context.close();
   });
 });
