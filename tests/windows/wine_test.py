@@ -29,7 +29,14 @@ UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune"
 
 
 class Wine:
-    """A Wine prefix of its own on an Xvfb of its own."""
+    """A Wine prefix of its own on an Xvfb of its own, with a Wine server of its own for as long
+    as it lives. Left to itself, Wine starts a server with a prefix's first program and ends it
+    when the last one ends; a program that starts at that moment loses its connection ("wine
+    client error: recvmsg: Connection reset by peer")."""
+
+    # What Wine runs beside a prefix's programs, for as long as its server lives.
+    SYSTEM = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe", "rpcss.exe",
+              "explorer.exe", "conhost.exe"}
 
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="kestrune-wine-")
@@ -39,13 +46,56 @@ class Wine:
              "tcp"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         display = self.xvfb.stdout.readline().decode().strip()
-        self.env = dict(os.environ, DISPLAY=":" + display, WINEPREFIX=self.dir + "/prefix",
+        self.prefix = self.dir + "/prefix"
+        self.env = dict(os.environ, DISPLAY=":" + display, WINEPREFIX=self.prefix,
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.run("wineboot", "-i")
+        os.mkdir(self.prefix)
+        self.boot("-i")
+
+    def boot(self, *options):
+        """The prefix's server, persistent, in a session of its own and its output nowhere near
+        the tests' pipes; then Wine's own services (and the desktop), which start with the
+        prefix and stay with the server: nothing of the tests' pipes goes to them either."""
+        self.server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
+                                       env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                       start_new_session=True)
+        self.wait_for_server()
+        subprocess.run(["wineboot", *options], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120,
+                       check=True)
+
+    def end_server(self):
+        """Ends the server and every program of the prefix; the registry is saved."""
+        self.run("wineserver", "-k", check=False)
+        self.server.wait(timeout=60)
+
+    def restart(self):
+        """Wine again from the start: the display scale, among others, is read once."""
+        self.end_server()
+        self.boot()
+
+    def wait_for_server(self):
+        # It listens in a folder named by the prefix's device and inode, in /tmp/.wine-<user>
+        # (Debian: in a folder of its own in /tmp, whose name it writes into the prefix).
+        found = os.stat(self.prefix)
+        server = "server-%x-%x" % (found.st_dev, found.st_ino)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and self.server.poll() is None:
+            folders = ["/tmp/.wine-%d" % os.getuid()]
+            try:
+                with open(os.path.join(self.prefix, "wineserver")) as named:
+                    folders.append("/tmp/" + named.read().strip())
+            except OSError:
+                pass
+            if any(os.path.exists(os.path.join(f, server, "socket")) for f in folders):
+                return
+            time.sleep(0.05)
+        raise AssertionError("the Wine server did not start")
 
     def close(self):
-        self.run("wineserver", "-k", check=False)
+        self.end_server()
         self.xvfb.terminate()
         self.xvfb.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -59,9 +109,35 @@ class Wine:
         return subprocess.Popen(["wine", *command], env=dict(self.env, QT_FORCE_STDERR_LOGGING="1"),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
-    def settle(self):
-        """Waits until every program of the prefix has ended (the registry is then written)."""
-        self.run("wineserver", "-w", timeout=60)
+    def programs(self):
+        """The prefix's programs that run now (their command lines), but Wine's own services."""
+        mark = b"WINEPREFIX=" + self.prefix.encode() + b"\0"
+        running = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if mark not in f.read():
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    command = f.read().split(b"\0")[0].decode("utf-8", "replace")
+                with open(f"/proc/{pid}/stat", "rb") as f:
+                    if f.read().rsplit(b")", 1)[1].split()[0] == b"Z":  # ended, not yet reaped
+                        continue
+            except OSError:  # gone meanwhile
+                continue
+            name = re.split(r"[\\/]", command)[-1].lower()
+            if not name.startswith("wineserver") and name not in self.SYSTEM:
+                running.append(command)
+        return running
+
+    def settle(self, timeout=60):
+        """Waits until every program of the prefix has ended (an uninstaller's copy of itself,
+        the Start menu's helper)."""
+        deadline = time.monotonic() + timeout
+        while self.programs():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"still running: {self.programs()}")
+            time.sleep(0.1)
 
     def user_folder(self):
         users = os.path.join(self.env["WINEPREFIX"], "drive_c", "users")
@@ -208,9 +284,21 @@ class Program(WithProgram):
         for arguments, status, out, err in cases:
             with self.subTest(arguments=arguments):
                 done = self.wine.run("wine", self.exe, *arguments, check=False, timeout=60)
+                said, complained = (done.stdout.decode("utf-8", "replace").replace("\r\n", "\n"),
+                                    done.stderr.decode("utf-8", "replace"))
                 self.assertEqual(done.returncode, status)
-                self.assertIn(out, done.stdout.decode("utf-8", "replace").replace("\r\n", "\n"))
-                self.assertIn(err, done.stderr.decode("utf-8", "replace"))
+                self.assertIn(out, said)
+                self.assertIn(err, complained)
+                if not err:
+                    self.assertEqual(complained, "", "more than the program said")
+
+    def test_says_its_version_and_nothing_else_every_time(self):
+        # Wine's own messages (a page fault, a lost server) would come beside it, now and then.
+        for attempt in range(50):
+            done = self.wine.run("wine", self.exe, "--version", check=False, timeout=60)
+            self.assertEqual((done.returncode, done.stdout.replace(b"\r\n", b"\n"), done.stderr),
+                             (0, f"kestrune {OPTIONS.version}\n".encode(), b""),
+                             f"run {attempt + 1} of 50")
 
 
 # UI Automation's control types (UIA_*ControlTypeId) of the elements in the window.
@@ -333,7 +421,7 @@ class DisplayScale(WithProgram):
     def at_scale(self, dpi):
         """The tree and a picture of the window at `dpi`, focus in the first field."""
         self.wine.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", str(dpi), "REG_DWORD")
-        self.wine.settle()
+        self.wine.restart()
         program, window = self.start()
         # The focus away from the buttons: no focus frame over a caption.
         self.wine.keys(window, "Tab", "Tab", "Tab", "Tab")
@@ -343,7 +431,11 @@ class DisplayScale(WithProgram):
         return tree, screen
 
     def test_scales_the_window_and_keeps_every_caption_whole(self):
-        widths = {}  # each caption's ink width at 100 %
+        # Each caption's ink width at 100 %. A caption's font does not grow exactly with the
+        # scale (its hinted glyphs, and the size chosen to fit, step by whole pixels), so what it
+        # gives at a scale is read from the captions that show whether they are cut: those that
+        # start on the left, whose right end would run into the control's last column.
+        widths = {}
         base = None  # the window at 100 %
         for dpi in self.SCALES:
             with self.subTest(dpi=dpi):
@@ -355,6 +447,8 @@ class DisplayScale(WithProgram):
                                        delta=0.04, msg="the window's width")
                 self.assertAlmostEqual((window[3] - window[1]) / (base[3] - base[1]), scale,
                                        delta=0.04, msg="the window's height")
+                now = {}  # the ink width of each caption at this scale
+                centred = []  # the captions cut where no edge shows it: buttons'
                 for element in tree:
                     if element.kind not in ("text", "check box", "button") or not element.name:
                         continue
@@ -372,23 +466,30 @@ class DisplayScale(WithProgram):
                     rows = sorted({y for _, y in pixels})
                     self.assertGreater(rows[0], top + inset, f"{name}: cut at the top")
                     self.assertLess(rows[-1], bottom - inset - 1, f"{name}: cut at the bottom")
-                    # A caption that starts on the left and is cut on the right runs into the
-                    # control's last column.
-                    if element.kind != "button" and not element.name.startswith("Zahl "):
-                        self.assertLess(columns[-1], right - 1, f"{name}: cut on the right")
                     width = columns[-1] - columns[0] + 1
                     print(f"{name}: {width} px wide in {right - left} px", file=sys.stderr)
                     if element.name.startswith("Zahl "):
-                        # Told apart by their solid strokes: at 100 % the edges of the two
-                        # digits blend.
+                        # Centred: cut, it would run into both sides. Told apart by their solid
+                        # strokes (at 100 % the edges of the two digits blend), two digits.
+                        self.assertGreater(columns[0], left, f"{name}: cut on the left")
+                        self.assertLess(columns[-1], right - 1, f"{name}: cut on the right")
                         digits = column_runs(screen.ink(element.box, darker=150))
                         self.assertEqual(len(digits), 2, f"{name}: not two digits")
-                    # Cut where no edge shows it (a caption in the middle, a button's inside its
-                    # frame), a caption is narrower than its scale asks.
-                    widths.setdefault(element.name, width / scale)
+                    elif element.kind == "button":
+                        centred.append(element.name)
+                    else:
+                        self.assertLess(columns[-1], right - 1, f"{name}: cut on the right")
+                    now[element.name] = width
+                if dpi == self.SCALES[0]:
+                    widths = now
+                shown = [n for n in now if n not in centred and not n.startswith("Zahl ")]
+                growth = sum(now[n] for n in shown) / sum(widths[n] for n in shown)
+                print(f"the captions' font at {dpi} dpi: {growth:.3f} times its width at 100 %"
+                      f" (the scale: {scale:.3f})", file=sys.stderr)
+                for name in centred:
                     # (Two pixels for the rounding of small glyphs.)
-                    self.assertGreater(width, 0.95 * widths[element.name] * scale - 2,
-                                       f"{name}: narrower than at 100 %")
+                    self.assertGreater(now[name], 0.95 * widths[name] * growth - 2,
+                                       f"{name} at {dpi} dpi: narrower than its font gives")
 
 
 def pe_resource(content, kind, ident):
@@ -591,28 +692,39 @@ class Installer(unittest.TestCase):
         self.addCleanup(lambda: running.poll() is None and running.kill())
         return running, self.wine.window(TITLE.format(version=OPTIONS.version))
 
+    def start_menu(self):
+        """The Start menu's entries (files and folders) that name Kestrune."""
+        folder = os.path.dirname(self.installed()[1])
+        return sorted(n for n in os.listdir(folder) if "kestrune" in n.lower())
+
     def test_replaces_an_earlier_version_in_place_but_not_while_it_runs(self):
         with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
             current = f.read()
         earlier = self.earlier()
-        shortcut = self.installed()[1]
-        self.wine.reg_add(SETTINGS, "Min", "4")  # the user's settings, which stay
+        self.wine.reg_add(SETTINGS, "Min", "4")  # a user's input, which the program keeps
 
-        # While the earlier one runs, a silent install fails and changes nothing.
+        # The earlier one draws; while it runs, a silent install fails and changes nothing.
         running, window = self.run_installed()
+        self.wine.keys(window, "Return")
         self.assertNotEqual(self.install(self.setup), 0, "installed over a running program")
         self.assertTrue(self.program_is(earlier), "the running program was replaced after all")
         self.assertEqual(list(self.entries().values()), ["0.00"])
 
+        # Closed with Esc, it saves.
         self.wine.keys(window, "Escape")
         running.communicate(timeout=20)
+        self.assertEqual(running.returncode, 0)
         self.wine.settle()
+        saved = self.wine.reg_values(SETTINGS)
+        self.assertEqual(saved.get("Min"), ("REG_SZ", "4"))
+        self.assertIn("WinTop", saved, "the earlier version saved nothing")
+
         self.assertEqual(self.install(self.setup), 0)
         self.assertTrue(self.program_is(current), "the program was not replaced")
         self.assertEqual(list(self.entries().values()), [OPTIONS.version],
                          "not one entry with the new version")
-        self.assertTrue(os.path.isfile(shortcut), "the Start-menu entry went")
-        self.assertEqual(self.wine.reg_values(SETTINGS).get("Min"), ("REG_SZ", "4"))
+        self.assertEqual(self.start_menu(), ["Kestrune.lnk"], "not one Start-menu entry")
+        self.assertEqual(self.wine.reg_values(SETTINGS), saved, "the settings changed")
 
     def test_uninstall_waits_for_a_running_kestrune(self):
         self.assertEqual(self.install(self.setup), 0)
