@@ -42,11 +42,11 @@ PACKAGE_PACKAGES=(
   build-essential debhelper lintian desktop-file-utils appstream autopkgtest
 )
 
-# Making a release (scripts/release): the apt repository's indexes, OpenPGP and Authenticode
-# signatures, the Windows installer (also in WINDOWS_PACKAGES); its check adds an HTTP server for the
-# repository and Wine for the signed installer.
-RELEASE_PACKAGES=(apt-utils xz-utils gnupg gpgv openssl osslsigncode nsis python3 dpkg-dev)
-RELEASE_TEST_PACKAGES=(mmdebstrap curl wine wine64 xvfb xauth)
+# Making a release (scripts/release): the Debian roots its files are built in, the apt
+# repository's indexes, OpenPGP and Authenticode signatures (the Windows files are signed in the
+# Debian 13 root, and checked here); its check adds an HTTP server for the repository.
+RELEASE_PACKAGES=(mmdebstrap apt-utils xz-utils gnupg gpgv openssl osslsigncode python3 dpkg-dev)
+RELEASE_TEST_PACKAGES=(curl)
 
 # Building for Windows (on Debian 13, whose Qt 6.8 tools match the Qt built) and testing under
 # Wine: the cross compiler, the host's Qt tools, Qt's German texts, NSIS, GoogleTest's sources.

@@ -93,6 +93,7 @@ copy_checkout() {
 need_root() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "Running $(basename "$0") with sudo (administrator rights needed for a Debian root)." >&2
-    exec sudo --preserve-env=KESTRUNE_APT_UPDATED "$0" "$@"
+    exec sudo --preserve-env=KESTRUNE_APT_UPDATED,KESTRUNE_ROOT_INPUT,KESTRUNE_PACKAGE_TESTS_IN_RELEASE,KESTRUNE_TIMESTAMP_URL \
+      "$0" "$@"
   fi
 }
