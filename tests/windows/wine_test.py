@@ -5,8 +5,9 @@ screen reader finds in it, how it looks at each display scale, installs, upgrade
   wine_test.py --dir build/windows --version 0.01 --objdump x86_64-w64-mingw32-objdump
                --uia uia_tree.exe --package-script scripts/lib/windows-package [unittest args]
 
---dir holds what scripts/windows makes: kestrune.exe and kestrune-<version>-setup.exe; --uia is
-the UI Automation client; --package-script makes the installer of an earlier version.
+--dir holds kestrune.exe and kestrune-<version>-setup.exe: what scripts/windows makes, or a
+release's signed ones (scripts/lib/windows-release); --uia is the UI Automation client;
+--package-script makes the installer of an earlier version.
 """
 import argparse
 import collections
@@ -158,7 +159,9 @@ class Wine:
                 values[found.group(1)] = (found.group(2), found.group(3))
         return values
 
-    def window(self, title, timeout=60):
+    def window(self, title, timeout=60, required=True):
+        """The id of the visible window named `title`; None after `timeout` seconds, unless
+        it is required."""
         # A search fails when a window it looks at goes meanwhile (BadWindow), as Wine's
         # short-lived windows at a program's start do: it is tried again.
         deadline = time.monotonic() + timeout
@@ -169,13 +172,15 @@ class Wine:
             if done.returncode == 0:
                 return done.stdout.decode().split()[0]
             if time.monotonic() > deadline:
+                if not required:
+                    return None
                 raise AssertionError(f"no window {title!r}: " +
                                      done.stderr.decode("utf-8", "replace"))
             time.sleep(0.2)
 
-    def keys(self, window, *keys):
-        self.run("xdotool", "windowfocus", "--sync", window)
-        self.run("xdotool", "key", "--delay", "60", *keys)
+    def keys(self, window, *keys, check=True):
+        self.run("xdotool", "windowfocus", "--sync", window, check=check)
+        self.run("xdotool", "key", "--delay", "60", *keys, check=check)
 
     def picture(self, window):
         return self.run("import", "-window", window, "-depth", "8", "rgb:-").stdout
@@ -425,8 +430,14 @@ class DisplayScale(WithProgram):
         program, window = self.start()
         # The focus away from the buttons: no focus frame over a caption.
         self.wine.keys(window, "Tab", "Tab", "Tab", "Tab")
-        time.sleep(0.5)
-        tree, screen = self.tree(), Screen(self.wine)
+        # Once it has been drawn: two pictures alike, however slowly it comes.
+        screen = Screen(self.wine)
+        for _ in range(30):
+            time.sleep(0.3)
+            last, screen = screen, Screen(self.wine)
+            if screen.rgb == last.rgb:
+                break
+        tree = self.tree()
         self.close_with_escape(program, window)
         return tree, screen
 
@@ -752,14 +763,17 @@ class Installer(unittest.TestCase):
         running, _ = self.run_installed()
         setup = self.wine.start(self.setup)
         self.addCleanup(lambda: setup.poll() is None and setup.kill())
-        # The licence (accept), the folder (install): both by their default button.
+        # The licence (accept), the folder (install): each by its default button, until the
+        # installer asks, however slowly its pages come. The installer's question is a window of
+        # its own, beside its pages.
         installer = self.wine.window("Installation von Kestrune ")
-        self.wine.keys(installer, "Return")
-        time.sleep(1)
-        self.wine.keys(installer, "Return")
-        # The installer's question is a window of its own, beside its pages.
-        question = self.wine.window("Installation von Kestrune", timeout=30)
-        time.sleep(1)
+        question = None
+        for _ in range(10):
+            self.wine.keys(installer, "Return")
+            question = self.wine.window("Installation von Kestrune", timeout=5, required=False)
+            if question:
+                break
+        self.assertIsNotNone(question, "the installer did not ask to close Kestrune")
         self.assertIsNone(setup.poll(), "the installer ended instead of asking")
         self.assertTrue(self.program_is(earlier), "replaced before the user closed Kestrune")
 
@@ -767,13 +781,21 @@ class Installer(unittest.TestCase):
         self.wine.run("wine", "taskkill", "/im", "kestrune.exe")
         running.wait(timeout=20)
         self.wine.keys(question, "Return")  # try again
-        time.sleep(2)
-        self.wine.keys(installer, "Return")  # the last page: done (and Kestrune starts)
-        setup.wait(timeout=60)  # its pipes stay with the Kestrune it started
-        self.assertEqual(setup.returncode, 0)
         with open(os.path.join(OPTIONS.dir, "kestrune.exe"), "rb") as f:
-            self.assertTrue(self.program_is(f.read()), "the program was not replaced")
-
+            current = f.read()
+        deadline = time.monotonic() + 60
+        while not self.program_is(current) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertTrue(self.program_is(current), "the program was not replaced")
+        # The last page: done (and Kestrune starts), once it is there.
+        for _ in range(20):
+            self.wine.keys(installer, "Return", check=False)
+            try:
+                setup.wait(timeout=3)  # its pipes stay with the Kestrune it started
+                break
+            except subprocess.TimeoutExpired:
+                pass
+        self.assertEqual(setup.poll(), 0, "the installer did not end on its last page")
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
