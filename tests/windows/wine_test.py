@@ -166,16 +166,19 @@ class Wine:
         # short-lived windows at a program's start do: it is tried again.
         deadline = time.monotonic() + timeout
         while True:
-            done = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                            "^" + re.escape(title) + "$", check=False,
-                            timeout=max(1, deadline - time.monotonic()))
-            if done.returncode == 0:
+            try:
+                done = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                "^" + re.escape(title) + "$", check=False,
+                                timeout=max(1, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:  # (--sync waits for one)
+                done = None
+            if done and done.returncode == 0:
                 return done.stdout.decode().split()[0]
             if time.monotonic() > deadline:
                 if not required:
                     return None
-                raise AssertionError(f"no window {title!r}: " +
-                                     done.stderr.decode("utf-8", "replace"))
+                said = done.stderr.decode("utf-8", "replace") if done else "none came"
+                raise AssertionError(f"no window {title!r}: {said}")
             time.sleep(0.2)
 
     def keys(self, window, *keys, check=True):
