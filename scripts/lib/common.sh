@@ -45,7 +45,7 @@ PACKAGE_PACKAGES=(
 # Making a release (scripts/release): the Debian roots its files are built in, the apt
 # repository's indexes, OpenPGP and Authenticode signatures (the Windows files are signed in the
 # Debian 13 root, and checked here); its check adds an HTTP server for the repository.
-RELEASE_PACKAGES=(mmdebstrap apt-utils xz-utils gnupg gpgv openssl osslsigncode python3 dpkg-dev)
+RELEASE_PACKAGES=(mmdebstrap mount apt-utils xz-utils gnupg gpgv openssl osslsigncode python3 dpkg-dev)
 RELEASE_TEST_PACKAGES=(curl)
 
 # Building for Windows (on Debian 13, whose Qt 6.8 tools match the Qt built) and testing under
