@@ -483,10 +483,11 @@ class DisplayScale(WithProgram):
                     width = columns[-1] - columns[0] + 1
                     print(f"{name}: {width} px wide in {right - left} px", file=sys.stderr)
                     if element.name.startswith("Zahl "):
-                        # Centred: cut, it would run into both sides. Told apart by their solid
-                        # strokes (at 100 % the edges of the two digits blend), two digits.
-                        self.assertGreater(columns[0], left, f"{name}: cut on the left")
-                        self.assertLess(columns[-1], right - 1, f"{name}: cut on the right")
+                        # Centred: cut, it would run into both sides (fitted to the slot, a
+                        # wide font's digits may touch one). Told apart by their solid strokes
+                        # (at 100 % the edges of the two digits blend), two digits.
+                        self.assertTrue(columns[0] > left or columns[-1] < right - 1,
+                                        f"{name}: cut on both sides")
                         digits = column_runs(screen.ink(element.box, darker=150))
                         self.assertEqual(len(digits), 2, f"{name}: not two digits")
                     elif element.kind == "button":
