@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cctype>
+
 #include "form/captions.h"
 #include "form/form1.h"
 #include "form/speech.h"
@@ -37,12 +39,21 @@ EM_ASYNC_JS(void, js_paint, (), { await Module.page.paint(); });
 
 const char* const kSlotIds[] = {"Z0", "Z1", "Z2", "Z3", "Z4", "Z5", "Z6", "Z7", "Z8", "Z9"};
 
+// The buttons' captions; the letter after a caption's "&" is its access key (with Alt).
+struct ButtonCaption {
+  const char* id;
+  const char* caption;
+};
+constexpr ButtonCaption kButtonCaptions[] = {
+    {"OK", captions::kDraw}, {"SO", captions::kSort}, {"EX", captions::kExit}};
+
 }  // namespace
 
 FormPage::FormPage(Form1& form, WebStore& store) : form_(form), store_(store) {
   // clang-format off
-  controls_ = {{"MinZ", &form.MinZ}, {"MaxZ", &form.MaxZ}, {"STX", &form.STX}, {"DPP", &form.DPP},
-               {"SOC", &form.SOC},   {"SO", &form.SO},     {"OK", &form.OK},   {"EX", &form.EX}};
+  // In the focus order: OK, the auto-sort box, Sortieren, Exit, the three fields, duplicates.
+  controls_ = {{"OK", &form.OK},     {"SOC", &form.SOC},   {"SO", &form.SO},   {"EX", &form.EX},
+               {"MinZ", &form.MinZ}, {"MaxZ", &form.MaxZ}, {"STX", &form.STX}, {"DPP", &form.DPP}};
   // clang-format on
   for (const Entry& entry : controls_) {
     if (auto* box = dynamic_cast<TextBox*>(entry.control)) {
@@ -90,9 +101,7 @@ void FormPage::ShowAll() {
   js_caption("Label2", captions::kLabel2);
   js_caption("Label3", captions::kLabel3);
   js_caption("DPP", captions::kDuplicates);
-  js_caption("OK", captions::kDraw);
-  js_caption("SO", captions::kSort);
-  js_caption("EX", captions::kExit);
+  for (const ButtonCaption& button : kButtonCaptions) js_caption(button.id, button.caption);
   js_caption("SOC", captions::kAutoSortName);
   for (const Entry& entry : controls_) {
     if (const auto* box = dynamic_cast<const TextBox*>(entry.control)) ShowText(entry.id, *box);
@@ -108,15 +117,40 @@ void FormPage::ShowAll() {
 }
 
 void FormPage::FocusFirstEnabled() {
-  // The focus order: OK, the auto-sort box, Sortieren, Exit, the three fields, duplicates.
-  for (Control* control :
-       std::initializer_list<Control*>{&form_.OK, &form_.SOC, &form_.SO, &form_.EX, &form_.MinZ,
-                                       &form_.MaxZ, &form_.STX, &form_.DPP}) {
-    if (!control->Enabled()) continue;
-    control->SetFocus();
-    if (auto* box = dynamic_cast<TextBox*>(control)) box->GotFocus();
-    return;
+  const std::string first = NextFocus("", 1);
+  if (first.empty()) return;
+  Control* control = Find(first);
+  control->SetFocus();
+  if (auto* box = dynamic_cast<TextBox*>(control)) box->GotFocus();
+}
+
+std::string FormPage::NextFocus(const std::string& id, int step) const {
+  const int count = static_cast<int>(controls_.size());
+  int at = step > 0 ? -1 : 0;  // from outside the form: the first, or backwards the last
+  for (int i = 0; i < count; ++i) {
+    if (id == controls_[static_cast<std::size_t>(i)].id) at = i;
   }
+  for (int i = 1; i <= count; ++i) {
+    const Entry& entry =
+        controls_[static_cast<std::size_t>(((at + step * i) % count + count) % count)];
+    if (entry.control->Enabled()) return entry.id;
+  }
+  return {};
+}
+
+std::string FormPage::AccessKey(const std::string& key) {
+  if (key.size() != 1) return {};
+  const auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  for (const ButtonCaption& button : kButtonCaptions) {
+    const std::string caption = button.caption;
+    const std::size_t mark = caption.find('&');
+    if (mark != std::string::npos && mark + 1 < caption.size() &&
+        lower(caption[mark + 1]) == lower(key[0]))
+      return button.id;
+  }
+  return {};
 }
 
 Control* FormPage::Find(const std::string& id) const {

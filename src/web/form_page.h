@@ -27,6 +27,12 @@ class FormPage {
   void ShowAll();
   /// The focus to the first enabled control of the focus order.
   void FocusFirstEnabled();
+  /// The enabled control after `id` in the focus order (Tab; step -1: before it, Shift+Tab),
+  /// round from the end; from outside the form the first (the last); "" when none is enabled.
+  std::string NextFocus(const std::string& id, int step) const;
+  /// The button whose access key (Alt with the letter after its caption's "&") is `key`, in
+  /// either case; "" for none.
+  static std::string AccessKey(const std::string& key);
 
   /// A user's edit of a text field: its new text and the caret (in characters). The field shows
   /// what its handler kept; a correction beeps (the handler) and is told to a screen reader.

@@ -44,6 +44,13 @@ void Start() {
 void Edit(const std::string& id, const std::string& text, int caret) {
   if (auto& program = TheProgram()) program->page.Edit(id, text, caret < 0 ? 0 : caret);
 }
+std::string NextFocus(const std::string& id, int step) {
+  auto& program = TheProgram();
+  return program ? program->page.NextFocus(id, step) : std::string();
+}
+std::string AccessKey(const std::string& key) {
+  return FormPage::AccessKey(key);
+}
 void Focus(const std::string& id) {
   if (auto& program = TheProgram()) program->page.Focus(id);
 }
@@ -65,6 +72,8 @@ EMSCRIPTEN_BINDINGS(kestrune) {
   emscripten::function("start", &kestrune::Start);
   emscripten::function("edit", &kestrune::Edit);
   emscripten::function("focus", &kestrune::Focus);
+  emscripten::function("nextFocus", &kestrune::NextFocus);
+  emscripten::function("accessKey", &kestrune::AccessKey);
   emscripten::function("press", &kestrune::Press, emscripten::async());
   emscripten::function("toggle", &kestrune::Toggle);
   emscripten::function("save", &kestrune::Save);

@@ -3,10 +3,7 @@
 import createKestrune from "./kestrune.js";
 
 const $ = (id) => document.getElementById(id);
-// The focus order, as on the desktop; a disabled control is passed over.
-const ORDER = ["OK", "SOC", "SO", "EX", "MinZ", "MaxZ", "STX", "DPP"];
 const FIELDS = ["MinZ", "MaxZ", "STX"];
-const ACCESS_KEYS = { o: "OK", s: "SO", x: "EX" };
 
 let core = null;
 let busy = false; // the core is handling an event (a draw may wait for a message or a paint)
@@ -190,22 +187,19 @@ function onKeyDown(event) {
   } else if (event.key === "Tab" && plain) {
     event.preventDefault();
     moveFocus(event.shiftKey ? -1 : 1);
-  } else if (event.altKey && !event.ctrlKey && !event.metaKey && ACCESS_KEYS[event.key.toLowerCase()]) {
+  } else if (event.altKey && !event.ctrlKey && !event.metaKey) {
+    // The access keys are the core's: the letters after the captions' "&".
+    const id = core.accessKey(event.key);
+    if (!id) return;
     event.preventDefault();
-    const id = ACCESS_KEYS[event.key.toLowerCase()];
     if (!$(id).disabled) handle(() => core.press(id));
   }
 }
 
+// The focus order, as on the desktop, is the core's; a disabled control is passed over.
 function moveFocus(step) {
-  const at = ORDER.indexOf(document.activeElement?.id);
-  for (let i = 1; i <= ORDER.length; i += 1) {
-    const id = ORDER[(((at < 0 ? (step > 0 ? -1 : 0) : at) + step * i) % ORDER.length + ORDER.length) % ORDER.length];
-    if (!$(id).disabled) {
-      $(id).focus();
-      return;
-    }
-  }
+  const id = core.nextFocus(document.activeElement?.id ?? "", step);
+  if (id) $(id).focus();
 }
 
 function connect() {
@@ -236,7 +230,8 @@ function connect() {
   for (const id of ["OK", "SO", "EX"]) $(id).addEventListener("click", () => handle(() => core.press(id)));
   for (const id of ["DPP", "SOC"]) $(id).addEventListener("change", () => handle(() => core.toggle(id)));
   document.addEventListener("focusin", (event) => {
-    if (!moving && !busy && ORDER.includes(event.target.id)) core.focus(event.target.id);
+    // (The core takes only its own controls' ids.)
+    if (!moving && !busy && event.target.id) core.focus(event.target.id);
   });
   $("message-ok").addEventListener("click", () => $("message").close());
   $("again").addEventListener("click", () => location.reload());
