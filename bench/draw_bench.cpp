@@ -1,10 +1,10 @@
 // The drawing core on the form state, without a window: one series and one whole draw command.
 #include <benchmark/benchmark.h>
 
-#include "app/form_events.h"
 #include "draw/draw_command.h"
 #include "draw/draw_series.h"
 #include "form/form1.h"
+#include "startup/form_events.h"
 #include "support/fakes.h"
 
 namespace {

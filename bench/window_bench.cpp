@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "app/form_events.h"
 #include "app/toolkit.h"
 #include "draw/draw_series.h"
 #include "form/form1.h"
@@ -15,6 +14,7 @@
 #include "platform/qt_screen.h"
 #include "platform/system_clock.h"
 #include "runtime/mt_generator.h"
+#include "startup/form_events.h"
 #include "support/fakes.h"
 #include "window/form_window.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/form_events.h"
 #include "form/form1.h"
 #include "runtime/conversions.h"
 #include "runtime/text.h"
+#include "startup/form_events.h"
 #include "support/fakes.h"
 
 namespace {

@@ -16,8 +16,14 @@ debian_release() {
 }
 RELEASE=$(debian_release)
 
-# The Debian releases a release is made for, by code name, and their numbers.
+# The Debian releases a release is made for, by code name, and their numbers: the one map, read
+# both ways (DEBIAN_SUITE_OF[12] is bookworm), and the code names from the oldest release on.
 declare -gA DEBIAN_NUMBER_OF=([bookworm]=12 [trixie]=13)
+declare -gA DEBIAN_SUITE_OF=()
+for _suite in "${!DEBIAN_NUMBER_OF[@]}"; do DEBIAN_SUITE_OF[${DEBIAN_NUMBER_OF[$_suite]}]=$_suite; done
+mapfile -t DEBIAN_SUITES < <(for _number in "${!DEBIAN_SUITE_OF[@]}"; do echo "$_number"; done |
+  sort -n | while read -r _number; do echo "${DEBIAN_SUITE_OF[$_number]}"; done)
+unset _suite _number
 
 # What building and starting the program need; without a display, scripts/run shows it on a
 # virtual one (Xvfb) and takes a picture of it.

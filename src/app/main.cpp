@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "app/form_events.h"
 #include "app/toolkit.h"
 #include "form/form1.h"
 #include "platform/console.h"
@@ -15,6 +14,7 @@
 #include "platform/system_clock.h"
 #include "runtime/conversions.h"
 #include "runtime/mt_generator.h"
+#include "startup/form_events.h"
 #include "window/form_window.h"
 
 int main(int argc, char* argv[]) {

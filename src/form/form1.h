@@ -41,6 +41,15 @@ class Form1 {
   WindowGeometry window;
   Services services;
 
+  /// The controls that take the focus, in the order Tab goes through them.
+  const std::array<Control*, 8> focusOrder{&OK, &SOC, &SO, &EX, &MinZ, &MaxZ, &STX, &DPP};
+  /// The enabled control after `from` in the focus order (`forward`, Tab) or before it
+  /// (Shift+Tab), round from the end; from null or a control outside the order, the first (the
+  /// last). Null when none is enabled.
+  Control* NextFocus(const Control* from, bool forward) const;
+  /// The control that takes the focus when the window opens: the first enabled one, or null.
+  Control* FirstFocus() const { return NextFocus(nullptr, true); }
+
   /// The control that has the focus, or null.
   const Control* Focused() const { return focused_; }
 

@@ -51,7 +51,7 @@ constexpr ButtonCaption kButtonCaptions[] = {
 
 FormPage::FormPage(Form1& form, WebStore& store) : form_(form), store_(store) {
   // clang-format off
-  // In the focus order: OK, the auto-sort box, Sortieren, Exit, the three fields, duplicates.
+  // The controls by their element ids (the focus order is the form's: Form1::focusOrder).
   controls_ = {{"OK", &form.OK},     {"SOC", &form.SOC},   {"SO", &form.SO},   {"EX", &form.EX},
                {"MinZ", &form.MinZ}, {"MaxZ", &form.MaxZ}, {"STX", &form.STX}, {"DPP", &form.DPP}};
   // clang-format on
@@ -117,23 +117,16 @@ void FormPage::ShowAll() {
 }
 
 void FormPage::FocusFirstEnabled() {
-  const std::string first = NextFocus("", 1);
-  if (first.empty()) return;
-  Control* control = Find(first);
+  Control* control = form_.FirstFocus();
+  if (control == nullptr) return;
   control->SetFocus();
   if (auto* box = dynamic_cast<TextBox*>(control)) box->GotFocus();
 }
 
 std::string FormPage::NextFocus(const std::string& id, int step) const {
-  const int count = static_cast<int>(controls_.size());
-  int at = step > 0 ? -1 : 0;  // from outside the form: the first, or backwards the last
-  for (int i = 0; i < count; ++i) {
-    if (id == controls_[static_cast<std::size_t>(i)].id) at = i;
-  }
-  for (int i = 1; i <= count; ++i) {
-    const Entry& entry =
-        controls_[static_cast<std::size_t>(((at + step * i) % count + count) % count)];
-    if (entry.control->Enabled()) return entry.id;
+  const Control* next = form_.NextFocus(Find(id), step > 0);
+  for (const Entry& entry : controls_) {
+    if (entry.control == next) return entry.id;
   }
   return {};
 }

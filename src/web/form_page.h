@@ -25,10 +25,10 @@ class FormPage {
 
   /// Shows every control as the form state holds it now: captions, texts, values, enabled flags.
   void ShowAll();
-  /// The focus to the first enabled control of the focus order.
+  /// The focus to the form's first focus (the first enabled control of its focus order).
   void FocusFirstEnabled();
-  /// The enabled control after `id` in the focus order (Tab; step -1: before it, Shift+Tab),
-  /// round from the end; from outside the form the first (the last); "" when none is enabled.
+  /// The form's next focus after `id` (Tab; step -1: before it, Shift+Tab), by its id; from
+  /// outside the form the first (the last); "" when none is enabled.
   std::string NextFocus(const std::string& id, int step) const;
   /// The button whose access key (Alt with the letter after its caption's "&") is `key`, in
   /// either case; "" for none.

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/form_events.h"
 #include "form/form1.h"
 #include "runtime/mt_generator.h"
+#include "startup/form_events.h"
 #include "web/form_page.h"
 #include "web/web_services.h"
 

@@ -31,11 +31,8 @@ class FormWindow final : public QWidget {
   FormWindow(Form1& form, float tppX, float tppY);
   ~FormWindow() override;
 
-  /// Gives the focus to the first enabled control of the focus order.
+  /// Gives the focus to the form's first focus (the first enabled control of its focus order).
   void FocusFirstEnabled();
-
-  /// The focus order: OK, SOC, SO, EX, MinZ, MaxZ, STX, DPP.
-  const std::vector<QWidget*>& FocusOrder() const { return focusOrder_; }
 
   QWidget* SlotFrame() const;
 
@@ -61,7 +58,7 @@ class FormWindow final : public QWidget {
   QFrame* AddFrame(const char* name, int left, int top, int width, int height);
   void AddSlots();
   QLabel* AddLabel(const char* name, const char* text, QRect place);
-  QLineEdit* AddEdit(const char* name, TextBox& box, QLabel* label, QRect place);
+  void AddEdit(const char* name, TextBox& box, QLabel* label, QRect place);
   QPushButton* AddButton(const char* name, const char* text, Button& button, QRect place);
   void BindCheckBox(CheckBox& box, QCheckBox* widget);
   void BindButton(Button& button, QPushButton* widget);
@@ -69,6 +66,8 @@ class FormWindow final : public QWidget {
   void SetUpFocus();
   void OnFocusChanged(QWidget* now);
   void ReturnFocus(const Control& control, QWidget* widget);
+  QWidget* WidgetOf(const Control* control) const;
+  const Control* ControlOf(const QWidget* widget) const;
   static bool IsEnter(const QKeyEvent& event);
   void PressEnter(const QKeyEvent& event);
   // What a screen reader is told (form_window_speech.cpp).
@@ -81,7 +80,6 @@ class FormWindow final : public QWidget {
   float tppX_;
   float tppY_;
   std::array<QFrame*, 3> frames_{};
-  std::vector<QWidget*> focusOrder_;
   std::vector<std::pair<Control*, QWidget*>> controls_;  // every control that takes the focus
   std::vector<Control*> observed_;                       // the controls whose observer is ours
   QMetaObject::Connection focusConnection_;

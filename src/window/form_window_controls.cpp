@@ -54,11 +54,11 @@ void FormWindow::BuildControls() {
   const QFont applicationFont = QApplication::font();
   QApplication::setFont(font);
   QLabel* label1 = AddLabel("Label1", captions::kLabel1, Pixels(120, 240, 1425, 255));
-  QLineEdit* minZ = AddEdit("MinZ", form_.MinZ, label1, Pixels(1620, 210, 345, 285));
+  AddEdit("MinZ", form_.MinZ, label1, Pixels(1620, 210, 345, 285));
   QLabel* label2 = AddLabel("Label2", captions::kLabel2, Pixels(120, 600, 1455, 255));
-  QLineEdit* maxZ = AddEdit("MaxZ", form_.MaxZ, label2, Pixels(1620, 540, 345, 285));
+  AddEdit("MaxZ", form_.MaxZ, label2, Pixels(1620, 540, 345, 285));
   QLabel* label3 = AddLabel("Label3", captions::kLabel3, Pixels(2190, 240, 1395, 225));
-  QLineEdit* stx = AddEdit("STX", form_.STX, label3, Pixels(3630, 210, 345, 285));
+  AddEdit("STX", form_.STX, label3, Pixels(3630, 210, 345, 285));
   QApplication::setFont(applicationFont);
 
   auto* dpp = new QCheckBox(captions::kDuplicates, frames_[1]);
@@ -70,8 +70,8 @@ void FormWindow::BuildControls() {
   ok->setDefault(true);
   ok->installEventFilter(this);
   ok_ = ok;
-  QPushButton* so = AddButton("SO", captions::kSort, form_.SO, Pixels(1440, 240, 1215, 405));
-  QPushButton* ex = AddButton("EX", captions::kExit, form_.EX, Pixels(2730, 240, 1215, 405));
+  AddButton("SO", captions::kSort, form_.SO, Pixels(1440, 240, 1215, 405));
+  AddButton("EX", captions::kExit, form_.EX, Pixels(2730, 240, 1215, 405));
 
   // Created after SO, so it lies in front of the button's face and takes the clicks on its square.
   auto* soc = new QCheckBox(frames_[2]);
@@ -80,8 +80,6 @@ void FormWindow::BuildControls() {
   soc->setGeometry(Pixels(1545, 330, 225, 225));
   BindCheckBox(form_.SOC, soc);
   soc->raise();
-
-  focusOrder_ = {ok, soc, so, ex, minZ, maxZ, stx, dpp};
 }
 
 std::vector<CaptionRoom> FormWindow::CaptionRooms() const {
@@ -155,7 +153,7 @@ QLabel* FormWindow::AddLabel(const char* name, const char* text, QRect place) {
   return label;
 }
 
-QLineEdit* FormWindow::AddEdit(const char* name, TextBox& box, QLabel* label, QRect place) {
+void FormWindow::AddEdit(const char* name, TextBox& box, QLabel* label, QRect place) {
   auto* edit = new QLineEdit(frames_[1]);
   edit->setObjectName(name);
   edit->setGeometry(place);
@@ -166,7 +164,6 @@ QLineEdit* FormWindow::AddEdit(const char* name, TextBox& box, QLabel* label, QR
   label->setBuddy(edit);
   controls_.emplace_back(&box, edit);
   new FieldLink(box, edit);  // owned by the line edit
-  return edit;
 }
 
 QPushButton* FormWindow::AddButton(const char* name, const char* text, Button& button,

@@ -18,8 +18,10 @@ constexpr int kRefocusDelayMs = 100;  // long enough for a screen reader to take
 }  // namespace
 
 void FormWindow::SetUpFocus() {
+  // The Tab chain is the form's focus order (which the window's own Tab handling follows too).
   QWidget* previous = nullptr;
-  for (QWidget* widget : focusOrder_) {
+  for (const Control* control : form_.focusOrder) {
+    QWidget* widget = WidgetOf(control);
     widget->setFocusPolicy(Qt::StrongFocus);
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
@@ -57,30 +59,29 @@ void FormWindow::OnFocusChanged(QWidget* now) {
   }
 }
 
-void FormWindow::FocusFirstEnabled() {
-  for (QWidget* widget : focusOrder_) {
-    if (widget->isEnabled()) {
-      widget->setFocus(Qt::ActiveWindowFocusReason);
-      return;
-    }
+QWidget* FormWindow::WidgetOf(const Control* control) const {
+  for (const auto& [bound, widget] : controls_) {
+    if (bound == control) return widget;
   }
+  return nullptr;
+}
+
+const Control* FormWindow::ControlOf(const QWidget* widget) const {
+  for (const auto& [control, bound] : controls_) {
+    if (bound == widget) return control;
+  }
+  return nullptr;
+}
+
+void FormWindow::FocusFirstEnabled() {
+  if (QWidget* widget = WidgetOf(form_.FirstFocus())) widget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
-  const auto count = static_cast<int>(focusOrder_.size());
-  int at = -1;
-  for (int i = 0; i < count; ++i) {
-    if (focusOrder_[i] == focusWidget()) at = i;
-  }
-  for (int step = 1; step <= count; ++step) {
-    const int i = ((at + (next ? step : -step)) % count + count) % count;
-    QWidget* candidate = focusOrder_[i];
-    if (candidate->isEnabled()) {
-      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return true;
-    }
-  }
-  return false;
+  QWidget* widget = WidgetOf(form_.NextFocus(ControlOf(focusWidget()), next));
+  if (widget == nullptr) return false;
+  widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 bool FormWindow::IsEnter(const QKeyEvent& event) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form_events.h"
 #include "form/form1.h"
+#include "startup/form_events.h"
 #include "support/fakes.h"
 
 namespace kestrune::testing {

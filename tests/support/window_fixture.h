@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/form_events.h"
 #include "form/form1.h"
 #include "platform/qt_message_box.h"
+#include "startup/form_events.h"
 #include "support/fakes.h"
 #include "window/form_window.h"
 #include "window/german_texts.h"

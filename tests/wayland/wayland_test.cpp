@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form_events.h"
 #include "platform/qt_settings_store.h"
+#include "startup/form_events.h"
 #include "support/form_fixture.h"
 #include "window/form_window.h"
 

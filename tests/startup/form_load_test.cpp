@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/form_events.h"
 #include "form/form1.h"
+#include "startup/form_events.h"
 #include "support/form_fixture.h"
 
 namespace kestrune {
