@@ -121,7 +121,8 @@ for (const [what, key] of [
       const started = performance.now();
       document.getElementById("OK").click();
       await new Promise((resolve) => {
-        const check = () => (!document.getElementById("OK").disabled ? resolve() : setTimeout(check, 1));
+        const ok = document.getElementById("OK");
+        const check = () => (!ok.disabled && ok.getAttribute("aria-disabled") !== "true" ? resolve() : setTimeout(check, 1));
         setTimeout(check, 1);
       });
       results.push({ ms: performance.now() - started, passes });

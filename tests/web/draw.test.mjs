@@ -3,7 +3,7 @@
 // painting during the rolling passes.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { drawn, focused, listen, open, servedPage, slots } from "./support.mjs";
+import { drawn, focused, listen, okTakesInput, open, servedPage, slots } from "./support.mjs";
 
 const run = servedPage();
 
@@ -17,6 +17,15 @@ async function withInputs(inputs) {
   }, inputs);
   return open(run.browser, run.url, { context });
 }
+
+// Each rolling pass waits 20 ms longer for the page, so that a draw lasts long enough for a test's
+// input to come while it runs.
+const slowPasses = () => {
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function postMessage(...args) {
+    setTimeout(() => post.apply(this, args), 20);
+  };
+};
 
 const numbers = (captions) => captions.filter((c) => c !== "__").map(Number);
 const ascending = (list) => list.every((n, i) => i === 0 || list[i - 1] <= n);
@@ -69,7 +78,7 @@ describe("draw", () => {
       assert.equal(await page.evaluate(() => document.getElementById("message").matches(":modal")), true);
       assert.equal(await focused(page), "message-ok");
       // The draw waits for the dialog: OK stays disabled, and a click on the form reaches nothing.
-      assert.equal(await page.isDisabled("#OK"), true);
+      assert.equal(await okTakesInput(page), false);
       await page.keyboard.press("Enter");
       await drawn(page);
       assert.equal(await dialog.isVisible(), false);
@@ -181,6 +190,65 @@ describe("draw", () => {
     await page.context().close();
   });
 
+  test("OK keeps the focus for the whole draw and takes nothing meanwhile", async () => {
+    const page = await withInputs({ Min: "0", Max: "99", Stellen: "10" });
+    assert.equal(await focused(page), "OK");
+    const seen = await page.evaluate(async () => {
+      const ok = document.getElementById("OK");
+      const frames = [];
+      let running = true;
+      const sample = () => {
+        frames.push([document.activeElement?.id ?? "", ok.disabled, ok.getAttribute("aria-disabled")]);
+        if (running) requestAnimationFrame(sample);
+      };
+      ok.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+      requestAnimationFrame(sample);
+      await new Promise((resolve) => {
+        const check = () => (ok.getAttribute("aria-disabled") !== "true" ? resolve() : setTimeout(check, 5));
+        setTimeout(check, 5);
+      });
+      running = false;
+      return frames;
+    });
+    const during = seen.filter(([, , aria]) => aria === "true");
+    assert.ok(during.length >= 1, `frames during the draw: ${JSON.stringify(seen)}`);
+    assert.ok(seen.every(([id, disabled]) => id === "OK" && !disabled), JSON.stringify(seen));
+    await drawn(page);
+    await page.context().close();
+  });
+
+  test("while a draw runs nothing reaches a control: typing, a paste, text put in, a click on a box", async () => {
+    const context = await run.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+    await context.addInitScript(slowPasses);
+    const page = await open(run.browser, run.url, { context });
+    await page.evaluate(() => navigator.clipboard.writeText("42"));
+    const boxes = async () => [await page.isChecked("#DPP"), await page.isChecked("#SOC")];
+    const before = await boxes();
+    await page.keyboard.press("Enter");
+    assert.equal(await okTakesInput(page), false, "the draw runs");
+    await page.click("#MinZ");
+    await page.keyboard.type("5");
+    await page.keyboard.press("ControlOrMeta+V");
+    await page.keyboard.insertText("7");
+    await page.click("#DPPBox");
+    await page.click("#SOC");
+    assert.equal(await okTakesInput(page), false, "all of it came while the draw ran");
+    await drawn(page);
+    assert.equal(await page.inputValue("#MinZ"), "0");
+    assert.deepEqual(await boxes(), before, "neither box changed");
+    assert.deepEqual(
+      await page.evaluate(() => ["Min", "Doppelt", "Sort"].map((key) => localStorage.getItem(key))),
+      ["0", before[0] ? "1" : "0", before[1] ? "1" : "0"],
+      "what the form holds",
+    );
+    // The page and the form agree afterwards: the field takes a digit as it always does.
+    await page.click("#MinZ");
+    await page.keyboard.type("5");
+    assert.equal(await page.inputValue("#MinZ"), "5");
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test("the page paints and stays alive during the rolling passes", async () => {
     // Range 0..99: about a hundred passes, half a second.
     const page = await withInputs({ Min: "0", Max: "99", Stellen: "10", Sort: "0" });
@@ -201,7 +269,7 @@ describe("draw", () => {
         document.getElementById("OK").click();
         await new Promise((resolve) => {
           const check = () =>
-            !document.getElementById("OK").disabled ? resolve() : setTimeout(check, 5);
+            !document.getElementById("OK").disabled && document.getElementById("OK").getAttribute("aria-disabled") !== "true" ? resolve() : setTimeout(check, 5);
           setTimeout(check, 5);
         });
       }

@@ -145,3 +145,28 @@ describe("the desktop's typing cases", () => {
     await context.close();
   });
 });
+
+// The core counts a field's positions in characters, the page in UTF-16 units: a character outside
+// the Basic Multilingual Plane (an emoji, pasted) is one of the first and two of the second. The
+// count field keeps such a text as it is (two characters at most), so the caret shows which was used.
+const WIDE_CHARACTERS = [
+  { name: "an emoji before the digit: the caret stays after the emoji", before: "7", start: 0, length: 0, input: "😀", text: "😀7", caret: 1, beeps: 0 },
+  { name: "a digit after an emoji: the caret after the digit", before: "😀", start: 2, length: 0, input: "4", text: "😀4", caret: 2, beeps: 0 },
+  { name: "a long paste with an emoji is cut to two characters", before: "7", start: 0, length: 1, input: "😀9abc", text: "😀9", caret: 2, beeps: 1 },
+  { name: "a paste of two emoji is kept whole", before: "7", start: 0, length: 1, input: "😀🎲", text: "😀🎲", caret: 2, beeps: 0 },
+];
+
+describe("characters outside the Basic Multilingual Plane", () => {
+  test("the caret is counted in characters in both directions", async () => {
+    const context = await run.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+    const page = await open(run.browser, run.url, { context });
+    for (const c of WIDE_CHARACTERS) {
+      await setText(page, "STX", c.before);
+      await typeInto(page, "STX", c.start, c.length, c.input);
+      assert.deepEqual(await field(page, "STX"), { text: c.text, start: c.caret, end: c.caret }, c.name);
+      assert.equal(await page.evaluate(() => window.beeps), c.beeps, `${c.name}: beeps`);
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});

@@ -276,14 +276,15 @@ describe("accessibility", () => {
         for (const record of records) {
           const node = record.target.nodeType === 1 ? record.target : record.target.parentElement;
           const what = node.closest("#said") ? "announced" : node.closest(".said") ? "slot name" : record.attributeName === "aria-label" ? "series name" : "";
-          // Observed after each task: while OK is disabled, a rolling pass has just run.
-          if (what) changes.push(`${what}${ok.disabled ? " during the draw" : ""}`);
+          // Observed after each task: while OK takes no input, a rolling pass has just run.
+          const drawing = ok.disabled || ok.getAttribute("aria-disabled") === "true";
+          if (what) changes.push(`${what}${drawing ? " during the draw" : ""}`);
         }
       });
       observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
       ok.click();
       await new Promise((resolve) => {
-        const check = () => (!ok.disabled ? resolve() : setTimeout(check, 5));
+        const check = () => (!ok.disabled && ok.getAttribute("aria-disabled") !== "true" ? resolve() : setTimeout(check, 5));
         setTimeout(check, 5);
       });
       await new Promise((resolve) => setTimeout(resolve, 50));
@@ -320,6 +321,8 @@ describe("layout", () => {
     { name: "computer-1280x800", options: DESKTOP },
     { name: "computer-1280x800-zoom-200", options: { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 } },
     { name: "computer-smallest-window", options: { viewport: { width: 300, height: 300 } } },
+    // Reflow (WCAG 1.4.10): 320 CSS pixels wide, as 1280 at 400 % zoom.
+    { name: "reflow-320", options: { viewport: { width: 320, height: 256 } } },
   ];
   for (const view of VIEWS) {
     test(`nothing cut, nothing scrolled sideways: ${view.name}`, async () => {

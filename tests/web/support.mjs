@@ -121,9 +121,19 @@ export function listen(page) {
   });
 }
 
-// Waits until a draw has ended: OK enabled and focused again.
+// OK takes input: neither disabled nor, while a draw keeps the focus on it, aria-disabled.
+export const okTakesInput = (page) =>
+  page.evaluate(() => {
+    const ok = document.getElementById("OK");
+    return !ok.disabled && ok.getAttribute("aria-disabled") !== "true";
+  });
+
+// Waits until a draw has ended: OK takes input and has the focus again.
 export async function drawn(page) {
-  await page.waitForFunction(() => !document.getElementById("OK").disabled && document.activeElement?.id === "OK");
+  await page.waitForFunction(() => {
+    const ok = document.getElementById("OK");
+    return !ok.disabled && ok.getAttribute("aria-disabled") !== "true" && document.activeElement === ok;
+  });
 }
 
 // Sets a field as a user does: into it, everything selected, the text typed.

@@ -7,6 +7,9 @@ const FIELDS = ["MinZ", "MaxZ", "STX"];
 
 let core = null;
 let busy = false; // the core is handling an event (a draw may wait for a message or a paint)
+let drawing = false; // the event is a press of OK: a draw, which keeps the focus on OK
+let held = null; // with reduced motion, the slots written during the event, shown at its end
+const still = matchMedia("(prefers-reduced-motion: reduce)");
 let moving = false; // the core is moving the focus itself
 let enterHeld = false;
 let ended = false;
@@ -37,6 +40,12 @@ function showCaption(element, caption) {
   const key = document.createElement("u");
   key.textContent = text[at + 1];
   element.append(text.slice(0, at), key, text.slice(at + 2));
+}
+
+function showSlot(index, caption, enabled) {
+  const slot = $(`Z${index}`);
+  slot.lastElementChild.textContent = caption;
+  slot.classList.toggle("off", !enabled);
 }
 
 // What the core calls.
@@ -111,12 +120,19 @@ const page = {
     $(id).checked = value !== 0;
   },
   enabled(id, enabled) {
-    $(id).disabled = !enabled;
+    const control = $(id);
+    // While a draw runs, OK takes no input but keeps the focus, as on the desktop: a disabled
+    // button would lose it to the page, and a screen reader would tell that on the way.
+    if (!enabled && drawing && control === document.activeElement) {
+      control.setAttribute("aria-disabled", "true");
+      return;
+    }
+    control.removeAttribute("aria-disabled");
+    control.disabled = !enabled;
   },
   slot(index, caption, enabled) {
-    const slot = $(`Z${index}`);
-    slot.lastElementChild.textContent = caption;
-    slot.classList.toggle("off", !enabled);
+    if (held) held[index] = [caption, enabled];
+    else showSlot(index, caption, enabled);
   },
   name(id, name) {
     if (id === "Frame1") $(id).setAttribute("aria-label", name);
@@ -152,16 +168,26 @@ const page = {
 };
 
 // One event at a time, as in the desktop's one thread; while a draw runs, nothing else does.
-async function handle(call) {
+// With reduced motion the rolling passes are not shown: the slots change once, when the event
+// ends (the draw itself, its generator calls and its pauses, are the same).
+async function handle(call, draw = false) {
   if (busy || ended || !core) return;
   busy = true;
+  drawing = draw;
+  if (still.matches) held = [];
   try {
     await call();
     if (!ended) core.save();
   } finally {
+    const shown = held ?? [];
+    held = null;
+    shown.forEach((write, index) => write && showSlot(index, ...write));
     busy = false;
+    drawing = false;
   }
 }
+
+const press = (id) => handle(() => core.press(id), id === "OK");
 
 function save() {
   if (!busy && !ended && core) core.save();
@@ -180,10 +206,10 @@ function onKeyDown(event) {
     // A held Enter draws once; it draws again when pressed anew.
     if (event.repeat && enterHeld) return;
     enterHeld = true;
-    handle(() => core.press("OK"));
+    press("OK");
   } else if (event.key === "Escape" && plain) {
     event.preventDefault();
-    handle(() => core.press("EX"));
+    press("EX");
   } else if (event.key === "Tab" && plain) {
     event.preventDefault();
     moveFocus(event.shiftKey ? -1 : 1);
@@ -192,7 +218,7 @@ function onKeyDown(event) {
     const id = core.accessKey(event.key);
     if (!id) return;
     event.preventDefault();
-    if (!$(id).disabled) handle(() => core.press(id));
+    if (!$(id).disabled) press(id);
   }
 }
 
@@ -227,7 +253,7 @@ function connect() {
       handle(() => core.edit(id, field.value, caret));
     });
   }
-  for (const id of ["OK", "SO", "EX"]) $(id).addEventListener("click", () => handle(() => core.press(id)));
+  for (const id of ["OK", "SO", "EX"]) $(id).addEventListener("click", () => press(id));
   for (const id of ["DPP", "SOC"]) $(id).addEventListener("change", () => handle(() => core.toggle(id)));
   document.addEventListener("focusin", (event) => {
     // (The core takes only its own controls' ids.)
