@@ -68,6 +68,9 @@ WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick fonts-liberati
 # Chromium through Playwright (npm packages pinned in tests/web/package-lock.json).
 WEB_PACKAGES=(emscripten cmake ninja-build python3 xz-utils)
 WEB_TEST_PACKAGES=(nodejs npm chromium fonts-liberation)
+# The page heard through Orca in Chromium and Firefox ESR, on a private X server and bus.
+WEB_READER_PACKAGES=(python3 chromium firefox-esr fonts-liberation orca at-spi2-core dbus xvfb
+  xauth xdotool openbox bsdutils)
 
 # The fuzzers are built with clang and its libFuzzer; the benchmarks with Google Benchmark.
 case "$RELEASE" in

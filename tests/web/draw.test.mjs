@@ -58,11 +58,13 @@ describe("draw", () => {
       name: "too few numbers in the range without duplicates",
       inputs: { Min: "95", Max: "99", Stellen: "10", Doppelt: "0" },
       text: "   Kleinste + 9 muss weniger als Größte sein oder doppelte Zahlen erlauben !   ",
+      answer: "Enter",
     },
     {
       name: "an empty range with duplicates",
       inputs: { Min: "5", Max: "5", Stellen: "3", Doppelt: "1" },
       text: "   Kleinste = Größte geht nicht !   ",
+      answer: "Escape",
     },
   ];
   for (const refusal of REFUSALS) {
@@ -72,17 +74,22 @@ describe("draw", () => {
       await page.keyboard.press("Enter");
       const dialog = page.locator("dialog#message");
       await dialog.waitFor({ state: "visible" });
-      assert.equal(await dialog.getAttribute("role"), "alertdialog");
       assert.equal(await page.textContent("#message-title"), "FEHLER:");
       assert.equal(await page.textContent("#message-text"), refusal.text);
+      // The dialog has the focus: its name is the title and its description the text.
+      assert.equal(await focused(page), "message");
+      assert.deepEqual(
+        await page.evaluate(() => ["aria-labelledby", "aria-describedby"].map((a) => document.getElementById("message").getAttribute(a))),
+        ["message-title", "message-text"],
+      );
       assert.equal(await page.evaluate(() => document.getElementById("message").matches(":modal")), true);
-      assert.equal(await focused(page), "message-ok");
       // The draw waits for the dialog: OK stays disabled, and a click on the form reaches nothing.
       assert.equal(await okTakesInput(page), false);
-      await page.keyboard.press("Enter");
+      await page.keyboard.press(refusal.answer);
       await drawn(page);
       assert.equal(await dialog.isVisible(), false);
       assert.deepEqual(await slots(page), before, "nothing drawn");
+      assert.equal(await page.isVisible("#ended"), false, `${refusal.answer} answered the message, it did not end the page`);
       await page.context().close();
     });
   }

@@ -114,7 +114,11 @@ export const focused = (page) => page.evaluate(() => document.activeElement?.id 
 export function listen(page) {
   return page.evaluate(() => {
     window.said = [];
-    new MutationObserver(() => window.said.push(document.getElementById("said").textContent.trim())).observe(
+    // (An emptied region says nothing.)
+    new MutationObserver(() => {
+      const text = document.getElementById("said").textContent.trim();
+      if (text) window.said.push(text);
+    }).observe(
       document.getElementById("said"),
       { childList: true, characterData: true, subtree: true },
     );

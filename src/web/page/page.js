@@ -9,6 +9,7 @@ let core = null;
 let busy = false; // the core is handling an event (a draw may wait for a message or a paint)
 let drawing = false; // the event is a press of OK: a draw, which keeps the focus on OK
 let held = null; // with reduced motion, the slots written during the event, shown at its end
+let answer = null; // answers the message that is shown
 const still = matchMedia("(prefers-reduced-motion: reduce)");
 let moving = false; // the core is moving the focus itself
 let enterHeld = false;
@@ -80,13 +81,19 @@ const page = {
     }
   },
   message(prompt, title) {
+    // The dialog itself takes the focus, so that a screen reader says its title and text once (its
+    // name and description); Enter, Esc or its button answer it. It stays until the core has moved
+    // the focus on, so that nothing is told of the focus passing back through the control that had
+    // it before.
     const dialog = $("message");
+    // The status region is emptied: Chromium tells its text anew when a modal dialog closes.
+    $("said").textContent = "";
     $("message-title").textContent = title;
     $("message-text").textContent = prompt;
     return new Promise((resolve) => {
-      dialog.addEventListener("close", resolve, { once: true });
+      answer = resolve;
       dialog.showModal();
-      $("message-ok").focus();
+      dialog.focus();
     });
   },
   beep() {
@@ -140,6 +147,7 @@ const page = {
   },
   focus(id) {
     moving = true;
+    if ($("message").open) $("message").close();
     $(id).focus();
     moving = false;
   },
@@ -179,6 +187,7 @@ async function handle(call, draw = false) {
     await call();
     if (!ended) core.save();
   } finally {
+    if ($("message").open) $("message").close(); // answered, and the core moved no focus
     const shown = held ?? [];
     held = null;
     shown.forEach((write, index) => write && showSlot(index, ...write));
@@ -189,12 +198,25 @@ async function handle(call, draw = false) {
 
 const press = (id) => handle(() => core.press(id), id === "OK");
 
+function answerMessage() {
+  const answered = answer;
+  answer = null;
+  answered?.();
+}
+
 function save() {
   if (!busy && !ended && core) core.save();
 }
 
 function onKeyDown(event) {
-  if ($("message").open) return; // the message's own keys: Enter and Esc close it
+  if ($("message").open) {
+    // The message's own keys: Enter and Esc answer it (on its button, Enter clicks it).
+    if ((event.key === "Enter" && event.target === $("message")) || event.key === "Escape") {
+      event.preventDefault();
+      answerMessage();
+    }
+    return;
+  }
   if (busy) {
     event.preventDefault();
     if (event.key === "Enter") enterHeld = true;
@@ -259,7 +281,11 @@ function connect() {
     // (The core takes only its own controls' ids.)
     if (!moving && !busy && event.target.id) core.focus(event.target.id);
   });
-  $("message-ok").addEventListener("click", () => $("message").close());
+  $("message-ok").addEventListener("click", answerMessage);
+  $("message").addEventListener("cancel", (event) => {
+    event.preventDefault(); // Esc answers it as Enter does; the core closes it
+    answerMessage();
+  });
   $("again").addEventListener("click", () => location.reload());
   // Kept when the page is left, hidden (a phone puts it in the background) or closed.
   document.addEventListener("visibilitychange", () => {
