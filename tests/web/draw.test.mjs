@@ -76,11 +76,12 @@ describe("draw", () => {
       await dialog.waitFor({ state: "visible" });
       assert.equal(await page.textContent("#message-title"), "FEHLER:");
       assert.equal(await page.textContent("#message-text"), refusal.text);
-      // The dialog has the focus: its name is the title and its description the text.
+      // The dialog has the focus, named by its title and text together: a screen reader says
+      // both once (Orca 48 says a focused dialog's description twice), and nothing else of it.
       assert.equal(await focused(page), "message");
       assert.deepEqual(
         await page.evaluate(() => ["aria-labelledby", "aria-describedby"].map((a) => document.getElementById("message").getAttribute(a))),
-        ["message-title", "message-text"],
+        ["message-title message-text", null],
       );
       assert.equal(await page.evaluate(() => document.getElementById("message").matches(":modal")), true);
       // The draw waits for the dialog: OK stays disabled, and a click on the form reaches nothing.

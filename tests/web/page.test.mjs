@@ -257,7 +257,10 @@ describe("accessibility", () => {
     assert.equal(nodes.filter((node) => node.role === "listitem").length, 10, "ten slots in the list");
     const controls = nodes.filter((node) => ["textbox", "checkbox", "button"].includes(node.role));
     assert.ok(controls.every((node) => node.name !== ""), "no control without a name");
-    assert.equal(await page.getAttribute("#said", "role"), "status");
+    assert.deepEqual(
+      await page.evaluate(() => ["aria-live", "aria-atomic"].map((a) => document.getElementById("said").getAttribute(a))),
+      ["polite", "true"],
+    );
     await page.keyboard.press("Enter");
     await drawn(page);
     nodes = await tree(page);

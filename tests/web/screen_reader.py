@@ -10,11 +10,13 @@ Orca's speech goes towards a speech server that is not there: it still logs ever
   - Enter on OK: nothing said while the draw runs, then the series once, and nothing else;
   - a refusal: its title and text said once; Enter closes it, and nothing more is said than the
     control the focus lands on;
-  - a field by its label on Tab, and the text it keeps when it cuts back what was typed.
+  - every control on Tab by its name (a field by its label) and role, and the text a field keeps
+    when it cuts back what was typed.
 Exits 1 when any check fails, and prints what Orca said for each.
 """
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -51,6 +53,8 @@ class Session:
         os.close(write)
         display = b""
         while not display.endswith(b"\n"):
+            if not select.select([read], [], [], 15)[0]:
+                raise RuntimeError("Xvfb did not start")
             chunk = os.read(read, 16)
             if not chunk:
                 raise RuntimeError("Xvfb did not start")
@@ -115,6 +119,14 @@ class Session:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
+        # Orca outlives the terminal it ran on for a moment, and a second Orca of the same user
+        # does not start while it runs.
+        for _ in range(100):
+            if subprocess.run(["pgrep", "-x", "orca"], capture_output=True).returncode != 0:
+                break
+            time.sleep(0.1)
+        else:
+            subprocess.run(["pkill", "-KILL", "-x", "orca"])
         if os.environ.get("KESTRUNE_ORCA_LOG"):
             shutil.copy(self.log.name, os.environ["KESTRUNE_ORCA_LOG"])
         shutil.rmtree(self.home, ignore_errors=True)
@@ -165,6 +177,20 @@ def run(session, browser, url, failures):
         check("Enter: the series once, nothing else",
               len(heard) == 1 and SERIES.search(heard[0]) is not None, heard, failures)
 
+        # Every control on Tab by its name and role, round to OK again (the sort button is passed
+        # over: auto-sort is on).
+        tour = [("automatisch sortieren", "check box"), ("Exit", "button"),
+                ("kleinste Zahl (0-xx):", "entry|text"), ("größte Zahl (xx-99):", "entry|text"),
+                ("Anzahl der Zahlen:", "entry|text"), ("Doppelte Zahlen", "check box"),
+                ("OK", "button")]
+        for name, role in tour:
+            before = len(session.said())
+            session.keys("Tab")
+            pattern = re.compile("^" + re.escape(name) + r".*\b(" + role + r")\b")
+            session.wait(lambda said: any(pattern.match(s) for s in said), 5, before)
+            check(f"Tab: {name} ({role})", any(pattern.match(s) for s in session.said()[before:]),
+                  session.said()[before:], failures)
+
         # A refusal: the smallest number 95 (too few numbers for ten without duplicates).
         session.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")  # to the smallest
         time.sleep(1)
@@ -177,13 +203,14 @@ def run(session, browser, url, failures):
         time.sleep(1.5)
         heard = session.said()[before:]
         check("a refusal: its title and text once",
-              sum(REFUSAL in s for s in heard) == 1 and sum("FEHLER" in s for s in heard) == 1
+              sum(s.count(REFUSAL) for s in heard) == 1 and sum(s.count("FEHLER") for s in heard) == 1
               and len(set(heard)) == len(heard), heard, failures)
         before = len(session.said())
         session.keys("Return")
         time.sleep(2)
         heard = session.said()[before:]
-        told = [s for s in heard if not ORCA_OWN.match(s)]
+        # (Orca 48 adds a button's access key: "OK button." "Alt+O".)
+        told = [s for s in heard if not ORCA_OWN.match(s) and not re.match(r"^Alt\+\w$", s)]
         check("Enter closes it: only the control the focus lands on",
               len(told) == 1 and re.match(r"^OK\b.*\bbutton\b", told[0]) is not None, heard,
               failures)
@@ -214,7 +241,8 @@ def run(session, browser, url, failures):
 
 def orca_version():
     out = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
-    return out.strip().split()[-1] if out.strip() else "?"
+    found = re.search(r"\b(\d+\.\d+(\.\d+)?)\b", out)
+    return found.group(1) if found else "?"
 
 
 def main():

@@ -82,7 +82,8 @@ const page = {
   },
   message(prompt, title) {
     // The dialog itself takes the focus, so that a screen reader says its title and text once (its
-    // name and description); Enter, Esc or its button answer it. It stays until the core has moved
+    // name is both; as its description Orca 48 would say the text twice); Enter, Esc or its button
+    // answer it. It stays until the core has moved
     // the focus on, so that nothing is told of the focus passing back through the control that had
     // it before.
     const dialog = $("message");
@@ -152,6 +153,8 @@ const page = {
     moving = false;
   },
   announce(text) {
+    // A plain live region (a section, not a status bar): Orca 48 passes over a status bar's text
+    // when other texts of the page change at the same moment (the slots at the end of a draw).
     // A no-break space every other time, so that the same text twice is told twice.
     spoken += 1;
     $("said").textContent = spoken % 2 ? text : `${text}\u00a0`;
@@ -198,10 +201,13 @@ async function handle(call, draw = false) {
 
 const press = (id) => handle(() => core.press(id), id === "OK");
 
+// The message is answered a moment after the key, so that a screen reader has taken the key in
+// before the focus moves on (else it takes the new focus silently, as part of the key).
+const ANSWER_DELAY_MS = 100;
 function answerMessage() {
   const answered = answer;
   answer = null;
-  answered?.();
+  if (answered) setTimeout(answered, ANSWER_DELAY_MS);
 }
 
 function save() {
