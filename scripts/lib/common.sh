@@ -64,10 +64,12 @@ WINDOWS_PACKAGES=(
 # the captions in it, whatever else the machine has.
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xauth xdotool imagemagick fonts-liberation)
 
-# The page (scripts/web, on Debian 13, whose emscripten it is built with) and its tests in Debian's
-# Chromium through Playwright (npm packages pinned in tests/web/package-lock.json).
+# The page (scripts/web, on Debian 13, whose emscripten it is built with) and its tests in the three
+# engines from Debian's packages: Chromium (Playwright), Firefox ESR (puppeteer-core over WebDriver
+# BiDi) and WebKitGTK's MiniBrowser (WebKitWebDriver, on Xvfb; xclip fills its clipboard); the npm
+# packages pinned in tests/web/package-lock.json.
 WEB_PACKAGES=(emscripten cmake ninja-build python3 xz-utils)
-WEB_TEST_PACKAGES=(nodejs npm chromium fonts-liberation)
+WEB_TEST_PACKAGES=(nodejs npm chromium firefox-esr webkit2gtk-driver xvfb xauth xclip fonts-liberation)
 # The page heard through Orca in Chromium and Firefox ESR, on a private X server and bus.
 WEB_READER_PACKAGES=(python3 chromium firefox-esr fonts-liberation orca at-spi2-core dbus xvfb
   xauth xdotool openbox bsdutils)

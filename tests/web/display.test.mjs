@@ -1,19 +1,10 @@
 // The display settings a person sets for themselves hold on the page: the dark scheme, forced
 // colours (a high-contrast theme) and reduced motion. Screenshots of each are kept.
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
 import { describe, test } from "node:test";
-import { DESKTOP, drawn, fill, listen, open, servedPage, shotPath, slots } from "./support.mjs";
-
-const require = createRequire(import.meta.url);
-const { AxeBuilder } = require("@axe-core/playwright");
+import { DESKTOP, drawn, errors, fill, lacks, listen, open, servedPage, shotPath, slots, violations } from "./support.mjs";
 
 const run = servedPage();
-
-const violations = async (page, rules) => {
-  const results = await new AxeBuilder({ page }).withRules(rules).analyze();
-  return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => `${n.target} ${n.failureSummary}`).join("; ")}`);
-};
 
 // The relative luminance of a computed colour ("rgb(r, g, b)").
 const luminance = (rgb) => {
@@ -47,7 +38,7 @@ describe("colour schemes", () => {
       assert.deepEqual(await violations(page, ["color-contrast"]), []);
       await page.screenshot({ path: shotPath(`scheme-${scheme}-refusal`), fullPage: true });
       await page.keyboard.press("Enter");
-      assert.deepEqual(page.errors, []);
+      assert.deepEqual(await errors(page), []);
       await context.close();
     });
   }
@@ -55,7 +46,7 @@ describe("colour schemes", () => {
 
 describe("forced colours", () => {
   // A light theme (dark text on white) and a dark one (light text on black).
-  for (const scheme of ["light", "dark"]) test(`${scheme} theme: both boxes look different checked and unchecked, and the focus is seen`, async () => {
+  for (const scheme of ["light", "dark"]) test(`${scheme} theme: both boxes look different checked and unchecked, and the focus is seen`, { skip: lacks("forced colours") }, async () => {
     const context = await run.browser.newContext({ ...DESKTOP, forcedColors: "active", colorScheme: scheme });
     const page = await open(run.browser, run.url, { context });
     assert.equal(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), true);

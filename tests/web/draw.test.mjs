@@ -3,7 +3,7 @@
 // painting during the rolling passes.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { drawn, focused, listen, okTakesInput, open, servedPage, slots } from "./support.mjs";
+import { clip, drawn, errors, focused, listen, okTakesInput, open, servedPage, slots } from "./support.mjs";
 
 const run = servedPage();
 
@@ -49,7 +49,7 @@ describe("draw", () => {
     assert.deepEqual(await page.evaluate(() => window.said), [series], "told once, at the end");
     assert.equal(await page.evaluate(() => document.querySelector("#Z2 .said").textContent), `Zahl 3: ${shown[2]}`);
     assert.equal(await page.evaluate(() => document.querySelector("#Z8 .said").textContent), "Zahl 9: leer");
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(await errors(page), []);
     await page.context().close();
   });
 
@@ -229,7 +229,7 @@ describe("draw", () => {
     const context = await run.browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
     await context.addInitScript(slowPasses);
     const page = await open(run.browser, run.url, { context });
-    await page.evaluate(() => navigator.clipboard.writeText("42"));
+    await clip(page, "42");
     const boxes = async () => [await page.isChecked("#DPP"), await page.isChecked("#SOC")];
     const before = await boxes();
     await page.keyboard.press("Enter");
@@ -253,7 +253,7 @@ describe("draw", () => {
     await page.click("#MinZ");
     await page.keyboard.type("5");
     assert.equal(await page.inputValue("#MinZ"), "5");
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(await errors(page), []);
     await context.close();
   });
 

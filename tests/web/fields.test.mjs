@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { field, listen, open, root, servedPage } from "./support.mjs";
+import { clip, errors, field, listen, open, root, servedPage } from "./support.mjs";
 
 const run = servedPage();
 
@@ -39,7 +39,7 @@ describe("field edits", () => {
       await listen(page);
       if (edit.paste !== undefined) {
         // A real paste: the clip on the clipboard, then the keys.
-        await page.evaluate((clip) => navigator.clipboard.writeText(clip), edit.paste);
+        await clip(page, edit.paste);
         await page.keyboard.press("ControlOrMeta+V");
       }
       for (const key of edit.keys ?? []) await page.keyboard.press(key);
@@ -49,16 +49,21 @@ describe("field edits", () => {
       const said = await page.evaluate(() => window.said);
       if (edit.told !== undefined) assert.ok(said.includes(edit.told), `told ${JSON.stringify(said)}`);
       else assert.deepEqual(said, [], "nothing told when the field kept what was typed");
-      assert.deepEqual(page.errors, []);
+      assert.deepEqual(await errors(page), []);
       await page.context().close();
     });
   }
 
+  // By the keyboard and by a click (in the middle of the text, where WebKit put the caret).
   test("taking the focus selects the whole text", async () => {
     const page = await open(run.browser, run.url);
     await page.keyboard.press("Shift+Tab"); // to the duplicates box
     await page.keyboard.press("Shift+Tab"); // to the count
     assert.deepEqual(await field(page, "STX"), { text: "10", start: 0, end: 2 });
+    await page.click("#MaxZ");
+    assert.deepEqual(await field(page, "MaxZ"), { text: "99", start: 0, end: 2 });
+    await page.keyboard.type("5");
+    assert.deepEqual(await field(page, "MaxZ"), { text: "5", start: 1, end: 1 });
     await page.context().close();
   });
 
@@ -92,13 +97,14 @@ const COUNT_PASTES = [
 ].map(([, name, pasted, after, beeps, inside, ok]) => ({ name, pasted, after, beeps: +beeps, inside: +inside, ok: ok === "true" }));
 
 // As the desktop's window tests do it: the selection set, then Delete for no input, a key for one
-// character, a paste for more.
+// character, a paste for more. A character outside the Basic Multilingual Plane comes pasted, as
+// from a character picker (Firefox's WebDriver input types one as two other characters).
 async function typeInto(page, id, start, length, input) {
   await page.evaluate(({ id, start, length }) => document.getElementById(id).setSelectionRange(start, start + length), { id, start, length });
   if (input === "") await page.keyboard.press("Delete");
-  else if ([...input].length === 1) await page.keyboard.type(input);
+  else if (input.length === 1) await page.keyboard.type(input);
   else {
-    await page.evaluate((clip) => navigator.clipboard.writeText(clip), input);
+    await clip(page, input);
     await page.keyboard.press("ControlOrMeta+V");
   }
 }
@@ -166,7 +172,7 @@ describe("characters outside the Basic Multilingual Plane", () => {
       assert.deepEqual(await field(page, "STX"), { text: c.text, start: c.caret, end: c.caret }, c.name);
       assert.equal(await page.evaluate(() => window.beeps), c.beeps, `${c.name}: beeps`);
     }
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(await errors(page), []);
     await context.close();
   });
 });

@@ -4,13 +4,9 @@
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { createRequire } from "node:module";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { DESKTOP, PHONE, drawn, fill, focused, open, ready, serve, servedPage, shotPath, site, slots } from "./support.mjs";
-
-const require = createRequire(import.meta.url);
-const { AxeBuilder } = require("@axe-core/playwright");
+import { DESKTOP, PHONE, drawn, errors, fill, focused, lacks, open, ready, serve, servedPage, shotPath, site, slots, violations } from "./support.mjs";
 
 const run = servedPage();
 
@@ -80,7 +76,7 @@ describe("inputs kept per browser", () => {
       // Any text but "0" is on, as on the desktop.
       assert.equal(await page.isChecked("#SOC"), true);
       assert.equal(await page.isChecked("#DPP"), true);
-      assert.deepEqual(page.errors, []);
+      assert.deepEqual(await errors(page), []);
       await context.close();
     });
   }
@@ -94,18 +90,16 @@ describe("inputs kept per browser", () => {
         },
       });
     });
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    await page.goto(run.url);
-    await ready(page);
+    const page = await open(run.browser, run.url, { context });
     assert.equal(await page.inputValue("#MaxZ"), "99");
     await page.keyboard.press("Enter");
     await drawn(page);
     await page.keyboard.press("Escape");
     await page.locator("#ended").waitFor({ state: "visible" });
     assert.match(await page.textContent("#ended"), /konnten nicht gespeichert werden/);
-    assert.deepEqual(errors, []);
+    // Each refused write is reported on the console, and nothing else goes wrong.
+    const reported = /^Kestrune: "\w+" could not be stored: SecurityError/;
+    assert.deepEqual((await errors(page)).filter((error) => !reported.test(error)), []);
     await context.close();
   });
 
@@ -122,27 +116,42 @@ describe("inputs kept per browser", () => {
       assert.equal(await page.isVisible("#form"), false);
       assert.equal(await focused(page), "again");
       assert.equal(await page.evaluate(() => localStorage.getItem("Stellen")), "4");
+      await page.evaluate(() => (window.endedPage = true));
       await page.click("#again");
-      await ready(page);
+      await page.waitForFunction(() => !window.endedPage && document.documentElement.hasAttribute("data-ready"));
       assert.equal(await page.inputValue("#STX"), "4");
       await context.close();
     }
   });
 
-  test("nothing is stored but the five inputs, and nothing is asked of another host", async () => {
-    const context = await run.browser.newContext();
-    const requests = [];
-    context.on("request", (request) => requests.push(request.url()));
+  // A draw and an edit: what the page keeps and what it asks for meanwhile.
+  async function drawAndEdit(context) {
     const page = await open(run.browser, run.url, { context });
     await page.keyboard.press("Enter");
     await drawn(page);
     await fill(page, "MinZ", "3");
-    assert.deepEqual(Object.keys(await stored(page)), [...KEYS].sort());
+    return page;
+  }
+
+  test("nothing is stored but the five inputs", async () => {
+    const context = await run.browser.newContext();
+    const page = await drawAndEdit(context);
+    assert.deepEqual(Object.keys(await stored(page)).sort(), [...KEYS].sort());
     assert.deepEqual(await context.cookies(), []);
     assert.deepEqual(await page.evaluate(() => sessionStorage.length), 0);
+    assert.deepEqual(await errors(page), [], "no request refused by the page's content policy either");
+    await context.close();
+  });
+
+  test("nothing is asked of another host", { skip: lacks("requests") }, async () => {
+    const context = await run.browser.newContext();
+    const requests = [];
+    context.on("request", (request) => requests.push(request.url()));
+    const page = await drawAndEdit(context);
+    assert.ok(requests.some((url) => url.endsWith("page.js")), `the page's own requests seen: ${requests}`);
     const foreign = requests.filter((url) => !url.startsWith(run.url));
     assert.deepEqual(foreign, []);
-    assert.deepEqual(page.errors, [], "no request refused by the page's content policy either");
+    assert.deepEqual(await errors(page), []);
     await context.close();
   });
 });
@@ -234,7 +243,7 @@ describe("accessibility", () => {
   }
   const has = (nodes, role, name) => nodes.some((node) => node.role === role && node.name === name);
 
-  test("every control by its label and each slot by its number", async () => {
+  test("every control by its label and each slot by its number", { skip: lacks("accessibility tree") }, async () => {
     const page = await open(run.browser, run.url);
     assert.equal(await page.evaluate(() => document.querySelector("title").textContent), "Kestrune  v0.01");
     let nodes = await tree(page);
@@ -305,13 +314,11 @@ describe("accessibility", () => {
     test(`axe-core finds nothing on the ${name}, nor in the refusal`, async () => {
       const context = await run.browser.newContext(options);
       const page = await open(run.browser, run.url, { context });
-      let results = await new AxeBuilder({ page }).analyze();
-      assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), []);
+      assert.deepEqual(await violations(page), []);
       await fill(page, "MinZ", "95");
       await page.keyboard.press("Enter");
       await page.locator("dialog#message").waitFor({ state: "visible" });
-      results = await new AxeBuilder({ page }).analyze();
-      assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), []);
+      assert.deepEqual(await violations(page), []);
       await page.keyboard.press("Enter");
       await context.close();
     });

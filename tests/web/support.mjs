@@ -1,17 +1,21 @@
 // What the page's tests share: the site served on 127.0.0.1 by the project's own static server,
-// Debian's Chromium driven by Playwright, and small helpers that read the page as a user meets it.
+// the browser engine under test (engines.mjs), and small helpers that read the page as a user
+// meets it.
 import { spawn } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { createInterface } from "node:readline";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before } from "node:test";
-import { chromium } from "playwright-core";
+import { ENGINE, launch } from "./engines.mjs";
+
+export { ENGINE, lacks, launch } from "./engines.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = join(here, "..", "..");
 export const site = process.env.KESTRUNE_SITE ?? join(root, "build", "web");
-export const shots = process.env.KESTRUNE_SHOTS ?? join(root, "build", "web-test");
+export const shots = join(process.env.KESTRUNE_SHOTS ?? join(root, "build", "web-test"), ENGINE);
 
 // Serves the site until stop(); resolves with its address once it listens.
 export async function serve(folder = site) {
@@ -24,22 +28,6 @@ export async function serve(folder = site) {
     server.once("exit", (code) => reject(new Error(`the server ended with status ${code}`)));
   });
   return { url, stop: () => server.kill() };
-}
-
-// Debian's Chromium, headless, with nothing of its own going to the network.
-export function launch() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
-  });
 }
 
 // For the tests of one file: the site served and the browser started before them, both ended
@@ -77,11 +65,13 @@ export async function open(browser, url, { context, options = DESKTOP } = {}) {
   const ctx = context ?? (await browser.newContext(options));
   await ctx.addInitScript(countBeeps);
   const page = await ctx.newPage();
-  page.errors = [];
-  page.on("pageerror", (error) => page.errors.push(error.message));
-  page.on("console", (message) => {
-    if (message.type() === "error") page.errors.push(message.text());
-  });
+  if (!page.errors) {
+    page.errors = [];
+    page.on("pageerror", (error) => page.errors.push(error.message));
+    page.on("console", (message) => {
+      if (message.type() === "error") page.errors.push(message.text());
+    });
+  }
   await page.goto(url);
   await ready(page);
   return page;
@@ -89,6 +79,29 @@ export async function open(browser, url, { context, options = DESKTOP } = {}) {
 
 export async function ready(page) {
   await page.waitForSelector("html[data-ready]", { state: "attached" });
+}
+
+// The page's errors and the console's so far (WebKit's are read from the page).
+export async function errors(page) {
+  return page.collectErrors ? page.collectErrors() : page.errors;
+}
+
+// Puts a text on the clipboard, for a real paste (Ctrl+V) to come.
+export function clip(page, text) {
+  if (page.setClipboard) return page.setClipboard(text);
+  return page.evaluate((clip) => navigator.clipboard.writeText(clip), text);
+}
+
+// What axe-core finds on the page as it is: "rule: element reason" for each violation, with only
+// the rules given when any are.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+export async function violations(page, rules) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.evaluate(axeSource);
+  return page.evaluate(async (rules) => {
+    const options = rules ? { runOnly: { type: "rule", values: rules } } : {};
+    const results = await window.axe.run(document, options);
+    return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => `${n.target} ${n.failureSummary}`).join("; ")}`);
+  }, rules);
 }
 
 export function shotPath(name) {

@@ -287,6 +287,16 @@ function connect() {
     // (The core takes only its own controls' ids.)
     if (!moving && !busy && event.target.id) core.focus(event.target.id);
   });
+  // A field that a click gives the focus keeps the selection the core made (its whole text):
+  // WebKit moves the caret to the click when the button is let go.
+  let clickedInto = null;
+  document.addEventListener("mousedown", (event) => {
+    clickedInto = FIELDS.includes(event.target.id) && event.target !== document.activeElement ? event.target : null;
+  });
+  document.addEventListener("mouseup", (event) => {
+    if (clickedInto && event.target === clickedInto && document.activeElement === clickedInto) event.preventDefault();
+    clickedInto = null;
+  });
   $("message-ok").addEventListener("click", answerMessage);
   $("message").addEventListener("cancel", (event) => {
     event.preventDefault(); // Esc answers it as Enter does; the core closes it
