@@ -6,7 +6,7 @@
 //             in DISPLAY.
 // KESTRUNE_ENGINE names the engine; chromium when it is unset. What an engine cannot be asked for is
 // listed in LACKS with the reason, and `lacks(what)` gives that reason to a test's `skip`.
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from "node:fs";
 import { createServer, request as httpRequest } from "node:http";
 import { tmpdir } from "node:os";
@@ -191,6 +191,7 @@ function firefoxPrefs({ colorScheme, reducedMotion, forcedColors } = {}) {
 }
 
 class FirefoxBrowser {
+  own = new Set(); // the browsers of contexts with display settings, ended with this one
   async start(options = {}) {
     const puppeteer = (await import("puppeteer-core")).default;
     this.browser = await puppeteer.launch({
@@ -204,10 +205,15 @@ class FirefoxBrowser {
   async newContext(options = {}) {
     const own = options.colorScheme || options.reducedMotion || options.forcedColors;
     const browser = own ? await new FirefoxBrowser().start(options) : this;
-    return new FirefoxContext(await browser.browser.createBrowserContext(), options, own ? browser : null);
+    if (own) this.own.add(browser);
+    const context = new FirefoxContext(await browser.browser.createBrowserContext(), options, own ? browser : null);
+    context.ended = () => this.own.delete(browser);
+    return context;
   }
-  close() {
-    return this.browser.close();
+  async close() {
+    for (const browser of this.own) await browser.close();
+    this.own.clear();
+    await this.browser.close();
   }
 }
 
@@ -252,7 +258,10 @@ class FirefoxContext {
   }
   async close() {
     await this.inner.close();
-    await this.ownBrowser?.close();
+    if (this.ownBrowser) {
+      this.ended();
+      await this.ownBrowser.close();
+    }
   }
 }
 
@@ -314,6 +323,17 @@ class FirefoxPage extends Page {
 // ---- WebKitGTK's MiniBrowser over WebDriver.
 
 const MINIBROWSER = process.env.MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+
+// The drivers started here end with this process, also when the test runner ends it (a test that
+// hangs): a driver left behind would keep its browser running.
+const drivers = new Set();
+process.on("exit", () => drivers.forEach((driver) => driver.kill()));
+for (const signal of ["SIGTERM", "SIGINT"]) {
+  process.once(signal, () => {
+    drivers.forEach((driver) => driver.kill());
+    process.kill(process.pid, signal);
+  });
+}
 
 function freePort() {
   return new Promise((resolve) => {
@@ -389,16 +409,23 @@ class InitProxy {
   }
 }
 
+// Each context is a driver and browser of its own: whatever a failed test left open ends here.
 class WebKitBrowser {
-  newContext(options = {}) {
-    return new WebKitContext(options).start();
+  contexts = new Set();
+  async newContext(options = {}) {
+    const context = new WebKitContext(options, this.contexts);
+    this.contexts.add(context);
+    return context.start();
   }
-  close() {}
+  async close() {
+    for (const context of this.contexts) await context.close();
+  }
 }
 
 class WebKitContext {
-  constructor(options) {
+  constructor(options, open) {
     this.options = options;
+    this.open = open;
     this.scripts = [];
     this.pages = [];
   }
@@ -419,6 +446,8 @@ class WebKitContext {
       stdio: "ignore",
       env: { ...process.env, XDG_CONFIG_HOME: this.config, GDK_SCALE: String(Math.round(deviceScaleFactor)) },
     });
+    drivers.add(this.driverProcess);
+    this.driverProcess.on("exit", () => drivers.delete(this.driverProcess));
     const server = `http://127.0.0.1:${port}`;
     for (let i = 0; ; i += 1) {
       try {
@@ -470,6 +499,7 @@ class WebKitContext {
     throw new Error(`no context event "${event}" here: ${LACKS.webkit.requests}`);
   }
   async close() {
+    this.open.delete(this);
     await this.driver?.quit().catch(() => {});
     this.driverProcess?.kill();
     await this.proxy?.close();
@@ -580,15 +610,24 @@ class WebKitPage extends Page {
     const { By } = await import("selenium-webdriver");
     return Buffer.from(await (await driver.findElement(By.css(selector))).takeScreenshot(), "base64");
   }
-  // WebKit lets no script write the clipboard: the text goes there as another program puts it
-  // (xclip owns it from the background once it has ended).
-  setClipboard(text) {
-    return new Promise((resolve, reject) => {
+  // WebKit lets no script write the clipboard: the text goes there as another program puts it.
+  // xclip serves it from the background, and may take it over only after it has ended: it is read
+  // back until it is there.
+  async setClipboard(text) {
+    await new Promise((resolve, reject) => {
       const xclip = spawn("xclip", ["-selection", "clipboard"], { stdio: ["pipe", "ignore", "ignore"] });
       xclip.on("error", reject);
       xclip.on("exit", (status) => (status === 0 ? resolve() : reject(new Error(`xclip ended with status ${status}`))));
       xclip.stdin.end(text);
     });
+    const read = () =>
+      new Promise((resolve) =>
+        execFile("xclip", ["-selection", "clipboard", "-o"], { maxBuffer: 1 << 24 }, (error, out) => resolve(error ? null : out)),
+      );
+    for (let i = 0; (await read()) !== text; i += 1) {
+      if (i === 200) throw new Error("the clipboard does not take the text");
+      await sleep(10);
+    }
   }
   // WebDriver opens a window only from another one: the last page of a context leaves a blank
   // window behind, for the next.
