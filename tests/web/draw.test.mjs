@@ -18,12 +18,13 @@ async function withInputs(inputs) {
   return open(run.browser, run.url, { context });
 }
 
-// Each rolling pass waits 20 ms longer for the page, so that a draw lasts long enough for a test's
-// input to come while it runs.
+// Each rolling pass waits 20 ms longer for the page, and while window.held is set the draw waits
+// on its next pass, so that a test's input comes while it runs, however slow the browser's driver.
 const slowPasses = () => {
   const post = MessagePort.prototype.postMessage;
   MessagePort.prototype.postMessage = function postMessage(...args) {
-    setTimeout(() => post.apply(this, args), 20);
+    const send = () => (window.held ? setTimeout(send, 10) : post.apply(this, args));
+    setTimeout(send, 20);
   };
 };
 
@@ -232,6 +233,7 @@ describe("draw", () => {
     await clip(page, "42");
     const boxes = async () => [await page.isChecked("#DPP"), await page.isChecked("#SOC")];
     const before = await boxes();
+    await page.evaluate(() => (window.held = true));
     await page.keyboard.press("Enter");
     assert.equal(await okTakesInput(page), false, "the draw runs");
     await page.click("#MinZ");
@@ -241,6 +243,7 @@ describe("draw", () => {
     await page.click("#DPPBox");
     await page.click("#SOC");
     assert.equal(await okTakesInput(page), false, "all of it came while the draw ran");
+    await page.evaluate(() => (window.held = false));
     await drawn(page);
     assert.equal(await page.inputValue("#MinZ"), "0");
     assert.deepEqual(await boxes(), before, "neither box changed");
