@@ -29,17 +29,7 @@ class AccessibilityBus : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    ASSERT_TRUE(runtime.isValid() && home.isValid());
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    x.SetVariable("XDG_RUNTIME_DIR", runtime.path());
-    x.SetVariable("HOME", home.path());
-    x.SetVariable("GSETTINGS_BACKEND", "memory");
-    x.Start(dbus, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(dbus.waitForStarted(5000) && dbus.waitForReadyRead(5000)) << "no D-Bus session";
-    x.SetVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(dbus.readLine().trimmed()));
-    x.Start(launcher, "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-    ASSERT_TRUE(launcher.waitForStarted(5000)) << "no accessibility bus";
+    ASSERT_TRUE(x.StartAccessibilityBus()) << "no D-Bus session or accessibility bus";
   }
 
   void TearDown() override {
@@ -54,7 +44,7 @@ class AccessibilityBus : public ::testing::Test {
         }
       }
     }
-    for (QProcess* process : {&program, &reader, &launcher, &dbus}) {
+    for (QProcess* process : {&program, &reader}) {
       if (process->state() == QProcess::NotRunning) continue;
       process->terminate();
       if (!process->waitForFinished(3000)) process->kill();
@@ -68,8 +58,8 @@ class AccessibilityBus : public ::testing::Test {
       stored.setValue("Tembrel/Sort", "0");  // the sort button is enabled
     }
     // Its messages go to a file: a pipe that nobody reads would stop it once full.
-    program.setStandardOutputFile(home.filePath("kestrune.out"));
-    program.setStandardErrorFile(home.filePath("kestrune.err"));
+    program.setStandardOutputFile(x.Home() + "/kestrune.out");
+    program.setStandardErrorFile(x.Home() + "/kestrune.err");
     x.Start(program, KESTRUNE_BINARY);
     ASSERT_TRUE(program.waitForStarted(5000));
     window = x.WaitForWindow(kTitle);
@@ -83,10 +73,6 @@ class AccessibilityBus : public ::testing::Test {
   }
 
   XSession x;
-  QTemporaryDir runtime;
-  QTemporaryDir home;
-  QProcess dbus;
-  QProcess launcher;
   QProcess reader;
   QProcess program;
   QString window;
@@ -134,7 +120,7 @@ TEST_F(AccessibilityBus, ScreenReaderSpeaksTheSeriesAndEveryControl) {
       << "openbox did not start: " << x.WindowManagerOutput().toStdString();
   // Orca writes its log line by line only to a terminal: it runs on one (script) and logs there.
   // Its speech goes nowhere: no speech server is started for it, but what it would say is logged.
-  x.SetVariable("SPEECHD_ADDRESS", "unix_socket:" + runtime.filePath("no-speech-server"));
+  x.SetVariable("SPEECHD_ADDRESS", "unix_socket:" + x.RuntimeDir() + "/no-speech-server");
   x.Start(reader, "script",
           {"-qfec", "orca --disable braille --debug-file /dev/stdout", "/dev/null"});
   ASSERT_TRUE(reader.waitForStarted(5000)) << "Orca did not start";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,10 +15,11 @@ namespace kestrune::testing {
 /// A private X server (Xvfb) for the life of the object, and helpers that run programs on it.
 class XSession {
  public:
-  XSession() {
+  explicit XSession(int width = 1024, int height = 768) {
     // No reset when the last client goes: a program that connects meanwhile would be refused.
-    server_.start(
-        "Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    server_.start("Xvfb",
+                  {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height),
+                   "-nolisten", "tcp", "-noreset"});
     if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000)) {
       display_ = ":" + QString::fromLatin1(server_.readLine().trimmed());
     }
@@ -28,6 +30,12 @@ class XSession {
     environment_.insert("XDG_CONFIG_HOME", config_.path());
   }
   ~XSession() {
+    for (QProcess* process : {&launcher_, &dbus_}) {
+      if (process->state() == QProcess::NotRunning) continue;
+      process->terminate();
+      if (!process->waitForFinished(3000)) process->kill();
+      process->waitForFinished(1000);
+    }
     windowManager_.terminate();
     windowManager_.waitForFinished(5000);
     server_.terminate();
@@ -79,6 +87,24 @@ class XSession {
     return false;
   }
 
+  /// A D-Bus session of its own with the accessibility bus (AT-SPI) on this display, and a home
+  /// and runtime folder of their own for every program started from here on.
+  bool StartAccessibilityBus() {
+    if (!runtime_.isValid() || !home_.isValid()) return false;
+    QFile::setPermissions(runtime_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SetVariable("XDG_RUNTIME_DIR", runtime_.path());
+    SetVariable("HOME", home_.path());
+    SetVariable("GSETTINGS_BACKEND", "memory");
+    Start(dbus_, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+    if (!dbus_.waitForStarted(5000) || !dbus_.waitForReadyRead(5000)) return false;
+    SetVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(dbus_.readLine().trimmed()));
+    Start(launcher_, "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+    return launcher_.waitForStarted(5000);
+  }
+  QString RuntimeDir() const { return runtime_.path(); }
+  QString Home() const { return home_.path(); }
+
   /// Starts a program on this display in the background.
   void Start(QProcess& process, const QString& program, const QStringList& arguments = {}) {
     process.setProcessEnvironment(environment_);
@@ -117,6 +143,10 @@ class XSession {
   QProcess windowManager_;
   QString display_;
   QTemporaryDir config_;
+  QTemporaryDir runtime_;
+  QTemporaryDir home_;
+  QProcess dbus_;
+  QProcess launcher_;
   QProcessEnvironment environment_;
 };
 

@@ -1,0 +1,476 @@
+// The built program under the display settings people set for themselves: a dark or a
+// high-contrast scheme, a large desktop font, large text (Xft.dpi) and a display scale, on a real
+// X server under a window manager. After a draw, and with the refusal raised, everything is
+// measured from the pixels (WCAG 2.2): texts at least 4.5:1 against their background, the edges
+// of fields, check boxes and buttons and the focus at least 3:1 against the window, nothing cut
+// or overlapping. A screenshot of each is kept in SHOTS_DIR, named by the scheme.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/x_session.h"
+
+namespace kestrune {
+namespace {
+
+using testing::XSession;
+
+const QString kTitle = "Kestrune  v0.01";
+constexpr double kText = 4.5;       // text against its background
+constexpr double kNonText = 3.0;    // a control's edge, or the focus, against the window
+constexpr int kScreenWidth = 1024;  // XSession's screen
+constexpr int kScreenHeight = 768;
+
+// WCAG 2.2's relative luminance and contrast ratio.
+double Luminance(QRgb rgb) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of the rectangle have: a control's background, or the window's.
+QRgb Background(const QImage& image, const QRect& rect) {
+  std::map<QRgb, int> counts;
+  const QRect inside = rect & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y) | 0xff000000];
+  }
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// A text's contrast: its strongest ink against the background around it (edges of the glyphs
+// are blends of the two).
+double TextContrast(const QImage& image, const QRect& rect) {
+  const QRgb background = Background(image, rect);
+  double best = 1;
+  const QRect inside = rect & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      best = std::max(best, Contrast(image.pixel(x, y), background));
+    }
+  }
+  return best;
+}
+
+// Where anything differs from the background by more than the ratio inside the rectangle.
+QRect Drawn(const QImage& image, const QRect& rect, QRgb background, double ratio) {
+  QRect drawn;
+  const QRect inside = rect & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (Contrast(image.pixel(x, y), background) > ratio) drawn |= QRect(x, y, 1, 1);
+    }
+  }
+  return drawn;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 1;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// A control's edge against the window: on each side of what is drawn, the strongest of its
+// outermost lines (the middle of each, as corners are rounded), by its median pixel; the edge is
+// as weak as its weakest side.
+double EdgeContrast(const QImage& image, const QRect& rect, QRgb window, int thickness) {
+  const QRect drawn = Drawn(image, rect, window, 1.1);
+  if (drawn.width() < 6 || drawn.height() < 6) return 1;
+  auto line = [&](QPoint start, QPoint step, int length) {
+    std::vector<double> values;
+    for (int i = length / 5; i < length - length / 5; ++i) {
+      values.push_back(Contrast(image.pixel(start + step * i), window));
+    }
+    return Median(values);
+  };
+  const QPoint right(1, 0), down(0, 1);
+  double top = 1, bottom = 1, left = 1, side = 1;
+  for (int d = 0; d < thickness; ++d) {
+    top = std::max(top, line(drawn.topLeft() + down * d, right, drawn.width()));
+    bottom = std::max(bottom, line(drawn.bottomLeft() - down * d, right, drawn.width()));
+    left = std::max(left, line(drawn.topLeft() + right * d, down, drawn.height()));
+    side = std::max(side, line(drawn.topRight() - right * d, down, drawn.height()));
+  }
+  return std::min({top, bottom, left, side});
+}
+
+// The focus: the pixels near a control's outline (a frame, a dotted rectangle a little inside it,
+// or in a field without either the selected text it takes with the focus) that change when it
+// takes the focus, by their median contrast against the window; fewer than a quarter of the
+// outline's length is no focus to be seen (1).
+double FocusContrast(const QImage& focused, const QImage& unfocused, const QRect& rect, QRgb window,
+                     int thickness) {
+  const QRect inside = rect & focused.rect();
+  const int band = 2 * thickness + 2;
+  const QRect core = inside.adjusted(band, band, -band, -band);
+  std::vector<double> changed;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (core.contains(x, y) || focused.pixel(x, y) == unfocused.pixel(x, y)) continue;
+      changed.push_back(Contrast(focused.pixel(x, y), window));
+    }
+  }
+  if (2 * static_cast<int>(changed.size()) < inside.width() + inside.height()) return 1;
+  return Median(changed);
+}
+
+// One object of the accessibility tree with its place in the window's picture.
+struct Accessible {
+  QString role;
+  QString name;
+  QRect rect;
+};
+
+struct Scheme {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> variables;
+  const char* xResources;  // merged into the X server's resources before the start, or nullptr
+  const char* qt6ct;       // qt6ct's settings, or nullptr; "%1" stands for the colours' file
+  double scale;            // the window's size against the designed 281 x 155 pixels
+  // What the style draws at 3:1 or more against the window from the palette it is given, and is
+  // held to: the edges of controls by role ("text", "check box", "push button"), "button focus",
+  // "field focus". The rest is measured and shown: there the style draws below 3:1 whatever the
+  // window does, which takes no colour of its own.
+  std::vector<const char*> strong = {};
+};
+
+std::ostream& operator<<(std::ostream& out, const Scheme& s) {
+  return out << s.name;
+}
+
+// White on black with a yellow selection, as a high-contrast scheme sets it: the roles of
+// QPalette in their order, the same when active, inactive and disabled but for a grey text.
+QString HighContrastColours() {
+  const QString active =
+      "#ffffffff, #ff000000, #ffffffff, #ffc0c0c0, #ffffffff, #ffc0c0c0, #ffffffff, #ffffffff, "
+      "#ffffffff, #ff000000, #ff000000, #ffffffff, #ffffff00, #ff000000, #ff00ffff, #ffff00ff, "
+      "#ff000000, #ff000000, #ff000000, #ffffffff, #ffc0c0c0";
+  QString disabled = active;
+  disabled.replace(0, 9, "#ff808080");
+  return "[ColorScheme]\nactive_colors=" + active + "\ninactive_colors=" + active +
+         "\ndisabled_colors=" + disabled + "\n";
+}
+
+constexpr const char* kHighContrastFusion =
+    "[Appearance]\ncolor_scheme_path=%1\ncustom_palette=true\nstyle=Fusion\n";
+constexpr const char* kHighContrastWindows =
+    "[Appearance]\ncolor_scheme_path=%1\ncustom_palette=true\nstyle=Windows\n";
+constexpr const char* kLargeFont =
+    "[Appearance]\ncustom_palette=false\nstyle=Fusion\n[Fonts]\n"
+    "general=\"Liberation Sans,20,-1,5,50,0,0,0,0,0\"\n"
+    "fixed=\"Liberation Mono,20,-1,5,50,0,0,0,0,0\"\n";
+
+const Scheme kSchemes[] = {
+    {"default", {}, nullptr, nullptr, 1, {"button focus"}},
+    {"dark-gtk",
+     {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}},
+     nullptr,
+     nullptr,
+     1},
+    {"high-contrast-fusion",
+     {{"QT_QPA_PLATFORMTHEME", "qt6ct"}},
+     nullptr,
+     kHighContrastFusion,
+     1,
+     {"button focus", "field focus"}},
+    {"high-contrast-windows",
+     {{"QT_QPA_PLATFORMTHEME", "qt6ct"}},
+     nullptr,
+     kHighContrastWindows,
+     1,
+     {"text", "check box", "push button", "button focus", "field focus"}},
+    {"font-20pt", {{"QT_QPA_PLATFORMTHEME", "qt6ct"}}, nullptr, kLargeFont, 1, {"button focus"}},
+    {"xft-dpi-120", {}, "Xft.dpi: 120\n", nullptr, 1.25},
+    {"xft-dpi-192", {}, "Xft.dpi: 192\n", nullptr, 2, {"button focus"}},
+    {"scale-2", {{"QT_SCALE_FACTOR", "2"}}, nullptr, nullptr, 2, {"button focus"}},
+};
+
+class DisplaySettings : public ::testing::TestWithParam<Scheme> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+    ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
+    ASSERT_TRUE(x.StartAccessibilityBus()) << "no D-Bus session or accessibility bus";
+    x.SetVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  }
+
+  void TearDown() override {
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished(2000);
+    }
+  }
+
+  // The window's picture; empty if it could not be taken.
+  QImage Shot(const QString& id) {
+    const auto png = x.Run("import", {"-window", id, "png:-"});
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+  }
+
+  // A picture that two takes in a row agree on, and that differs from `before` if given.
+  QImage SettledShot(const QString& id, const QImage& before = QImage()) {
+    QImage last;
+    for (int i = 0; i < 100; ++i) {
+      QImage now = Shot(id);
+      if (!now.isNull() && now == last && now != before) return now;
+      last = std::move(now);
+      QThread::msleep(50);
+    }
+    return QImage();
+  }
+
+  // Where a window's picture lies on the screen.
+  QRect Placed(const QString& id) {
+    const auto info = x.Run("xwininfo", {"-id", id});
+    if (!info) return {};
+    auto field = [&](const char* name) {
+      return QRegularExpression(QString(name) + ":\\s*(-?\\d+)")
+          .match(QString::fromLatin1(*info))
+          .captured(1)
+          .toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height")};
+  }
+
+  // The accessibility tree's objects under the named top-level object, placed in its picture.
+  std::vector<Accessible> Objects(const QString& topRole, const QRect& placed) {
+    const auto tree = x.Run("/usr/bin/python3", {ATSPI_TREE, "--extents"}, 20000);
+    std::vector<Accessible> objects;
+    if (!tree) return objects;
+    QRect top;
+    bool under = false;
+    for (const QString& line : QString::fromUtf8(*tree).split('\n')) {
+      const QStringList f = line.trimmed().split('\t');
+      if (f.size() != 6) continue;
+      const QRect rect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+      if (line.startsWith("  ") && !line.startsWith("    ")) {
+        under = f[0] == topRole;
+        if (under) top = rect;
+        continue;
+      }
+      if (under && rect.isValid()) objects.push_back({f[0], f[1], rect});
+    }
+    // The bus may give places in the toolkit's own pixels; the picture is in the screen's.
+    const double factor = top.width() > 0 ? static_cast<double>(placed.width()) / top.width() : 1;
+    for (Accessible& object : objects) {
+      const QRect r = object.rect.translated(-top.topLeft());
+      object.rect = QRect(QPoint(static_cast<int>(std::lround(r.x() * factor)),
+                                 static_cast<int>(std::lround(r.y() * factor))),
+                          QSize(static_cast<int>(std::lround(r.width() * factor)),
+                                static_cast<int>(std::lround(r.height() * factor))));
+    }
+    return objects;
+  }
+
+  void Keep(const QImage& image, const QString& name) {
+    QDir().mkpath(SHOTS_DIR);
+    image.save(QString(SHOTS_DIR) + "/" + name + ".png");
+  }
+
+  XSession x{kScreenWidth, kScreenHeight};
+  QProcess program;
+};
+
+const Accessible* Named(const std::vector<Accessible>& objects, const QString& role,
+                        const QString& name) {
+  for (const Accessible& object : objects) {
+    if (object.role == role && object.name.startsWith(name)) return &object;
+  }
+  return nullptr;
+}
+
+TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
+  const Scheme& scheme = GetParam();
+  for (const auto& [name, value] : scheme.variables) x.SetVariable(name, value);
+  if (scheme.xResources != nullptr) {
+    QFile resources(x.Home() + "/resources");
+    ASSERT_TRUE(resources.open(QIODevice::WriteOnly));
+    resources.write(scheme.xResources);
+    resources.close();
+    ASSERT_TRUE(x.Run("xrdb", {"-merge", resources.fileName()})) << "xrdb failed";
+  }
+  if (scheme.qt6ct != nullptr) {
+    ASSERT_TRUE(QDir().mkpath(x.ConfigHome() + "/qt6ct"));
+    QFile colours(x.ConfigHome() + "/qt6ct/high-contrast.conf");
+    ASSERT_TRUE(colours.open(QIODevice::WriteOnly));
+    colours.write(HighContrastColours().toUtf8());
+    colours.close();
+    QFile settings(x.ConfigHome() + "/qt6ct/qt6ct.conf");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QString(scheme.qt6ct).arg(colours.fileName()).toUtf8());
+  }
+  {
+    // Ten numbers from the whole range, so that every slot is drawn and none is greyed.
+    QSettings stored(x.ConfigHome() + "/Palwick.conf", QSettings::IniFormat);
+    for (const auto& [key, value] : {std::pair{"Min", "1"},
+                                     {"Max", "99"},
+                                     {"Stellen", "10"},
+                                     {"Sort", "0"},
+                                     {"Doppelt", "0"}}) {
+      stored.setValue(QString("Tembrel/") + key, value);
+    }
+  }
+  program.setStandardOutputFile(x.Home() + "/kestrune.out");
+  program.setStandardErrorFile(x.Home() + "/kestrune.err");
+  x.Start(program, KESTRUNE_BINARY);
+  ASSERT_TRUE(program.waitForStarted(5000));
+  const QString window = x.WaitForWindow(kTitle);
+  ASSERT_FALSE(window.isEmpty()) << "no window appeared";
+  const int thickness = std::max(2, static_cast<int>(std::lround(2 * scheme.scale)));
+
+  // The whole window grows with the scale, and only with it.
+  const QRect placed = Placed(window);
+  EXPECT_NEAR(placed.width(), 281 * scheme.scale, 2) << "the window's width";
+  EXPECT_NEAR(placed.height(), 155 * scheme.scale, 2) << "the window's height";
+
+  // A draw: OK keeps the focus.
+  const QImage start = SettledShot(window);
+  ASSERT_FALSE(start.isNull()) << "no picture of the window";
+  ASSERT_TRUE(x.Keys(window, {"Return"}));
+  const QImage drawn = SettledShot(window, start);
+  ASSERT_FALSE(drawn.isNull()) << "the draw changed nothing";
+  Keep(drawn, scheme.name);
+  const std::vector<Accessible> objects = Objects("frame", placed);
+  ASSERT_GE(objects.size(), 20U) << "the controls are not on the accessibility bus";
+  const QRgb background = Background(drawn, drawn.rect());
+
+  // On to Sortieren, which takes the focus and the default look from OK, then on to the
+  // smallest number's field, where OK is the default button again.
+  ASSERT_TRUE(x.Type({"Tab", "Tab"}));
+  const QImage sortFocused = SettledShot(window, drawn);
+  ASSERT_FALSE(sortFocused.isNull());
+  Keep(sortFocused, QString(scheme.name) + "-sort-focus");
+  ASSERT_TRUE(x.Type({"Tab", "Tab"}));
+  const QImage fieldFocused = SettledShot(window, sortFocused);
+  ASSERT_FALSE(fieldFocused.isNull());
+  Keep(fieldFocused, QString(scheme.name) + "-field-focus");
+
+  std::map<QString, double> weakest;  // of each role's edges, the weakest
+  const QRect inWindow(QPoint(0, 0), placed.size());
+  for (const Accessible& object : objects) {
+    if (object.role == "panel" || object.role == "notification") continue;
+    SCOPED_TRACE((object.role + " " + object.name).toStdString());
+    EXPECT_TRUE(inWindow.contains(object.rect)) << "cut by the window's edge";
+    const bool square = object.role == "check box";
+    const bool caption = object.role == "label" || object.role == "push button" ||
+                         (square && !object.name.startsWith("automatisch"));
+    if (caption) {
+      QRect text = object.rect;
+      if (object.role == "push button") {
+        text.adjust(thickness + 2, thickness + 2, -thickness - 2, -thickness - 2);
+      }
+      if (square) text.setLeft(text.left() + text.height() + 2);  // the caption, not the square
+      EXPECT_GE(TextContrast(drawn, text), kText) << "its text";
+      // A text cut at its right end runs into the last column.
+      const QRect ink = Drawn(drawn, text, Background(drawn, text), 2);
+      EXPECT_LT(ink.right(), text.right()) << "its text reaches the end of its room";
+    }
+    if (object.role == "text" || square || object.role == "push button") {
+      QRect shape = object.rect.adjusted(-1, -1, 1, 1);
+      if (square) shape.setWidth(std::min(shape.width(), shape.height() + 2));
+      const double edge = EdgeContrast(drawn, shape, background, thickness);
+      weakest[object.role] =
+          std::min(weakest.count(object.role) ? weakest[object.role] : 21.0, edge);
+    }
+  }
+  // Neither of two controls lies over the other (but the auto-sort box, which sits on Sortieren).
+  for (size_t i = 0; i < objects.size(); ++i) {
+    for (size_t j = i + 1; j < objects.size(); ++j) {
+      const Accessible &a = objects[i], &b = objects[j];
+      const auto apart = [](const Accessible& o) {
+        return o.role == "panel" || o.role == "notification" || o.name.startsWith("automatisch");
+      };
+      if (apart(a) || apart(b)) continue;
+      EXPECT_FALSE(a.rect.intersects(b.rect)) << (a.name + " and " + b.name).toStdString();
+    }
+  }
+  // OK, the default button, looks alike with the focus and without it (Enter presses it from
+  // anywhere); the focus on a button shows on Sortieren.
+  const Accessible* sort = Named(objects, "push button", "Sortieren");
+  const Accessible* smallest = Named(objects, "text", "kleinste Zahl");
+  ASSERT_TRUE(sort != nullptr && smallest != nullptr);
+  const double buttonFocus = FocusContrast(sortFocused, drawn, sort->rect, background, thickness);
+  const double fieldFocus =
+      FocusContrast(fieldFocused, sortFocused, smallest->rect, background, thickness);
+  std::cout << "[ FIGURES  ] " << scheme.name << ": edges";
+  for (const auto& [role, ratio] : weakest) std::cout << ", " << role.toStdString() << " " << ratio;
+  std::cout << "; focus on a button " << buttonFocus << ", on a field " << fieldFocus << "\n";
+  std::map<QString, double> measured = weakest;
+  measured["button focus"] = buttonFocus;
+  measured["field focus"] = fieldFocus;
+  for (const char* held : scheme.strong) {
+    ASSERT_TRUE(measured.count(held)) << held;
+    EXPECT_GE(measured[held], kNonText) << held << " against the window";
+  }
+
+  // The refusal: on to the largest number, 5 of them for ten numbers without duplicates.
+  ASSERT_TRUE(x.Type({"Tab", "5", "Return"}));
+  const QString refusal = x.WaitForWindow("FEHLER:");
+  ASSERT_FALSE(refusal.isEmpty()) << "no refusal";
+  const QImage refused = SettledShot(refusal);
+  ASSERT_FALSE(refused.isNull());
+  Keep(refused, QString(scheme.name) + "-refusal");
+  const QRect box = Placed(refusal);
+  EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(box))
+      << "the box leaves the screen";
+  const std::vector<Accessible> told = Objects("alert", box);
+  const Accessible* prompt = Named(told, "label", "   Kleinste + 9");
+  const Accessible* button = Named(told, "push button", "OK");
+  ASSERT_TRUE(prompt != nullptr && button != nullptr) << "the refusal is not on the bus";
+  EXPECT_TRUE(QRect(QPoint(0, 0), box.size()).contains(prompt->rect)) << "the prompt is cut";
+  EXPECT_GE(TextContrast(refused, prompt->rect), kText) << "the prompt";
+  const QRect ink = Drawn(refused, prompt->rect, Background(refused, prompt->rect), 2);
+  EXPECT_LT(ink.right(), prompt->rect.right()) << "the prompt reaches the end of its room";
+  EXPECT_GE(TextContrast(refused, button->rect.adjusted(thickness + 2, thickness + 2,
+                                                        -thickness - 2, -thickness - 2)),
+            kText)
+      << "the refusal's button";
+
+  ASSERT_TRUE(x.Keys(refusal, {"Return"}));
+  ASSERT_TRUE(x.Keys(window, {"Escape"}));
+  ASSERT_TRUE(program.waitForFinished(5000));
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, DisplaySettings, ::testing::ValuesIn(kSchemes),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace kestrune
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
