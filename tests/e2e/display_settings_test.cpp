@@ -275,7 +275,9 @@ class DisplaySettings : public ::testing::TestWithParam<Scheme> {
         if (under) top = rect;
         continue;
       }
-      if (under && rect.isValid()) objects.push_back({f[0], f[1], rect});
+      // Newer AT-SPI bridges call a text field an entry.
+      const QString role = f[0] == "entry" ? "text" : f[0] == "button" ? "push button" : f[0];
+      if (under && rect.isValid()) objects.push_back({role, f[1], rect});
     }
     // The bus may give places in the toolkit's own pixels; the picture is in the screen's.
     const double factor = top.width() > 0 ? static_cast<double>(placed.width()) / top.width() : 1;
@@ -415,7 +417,12 @@ TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
   // anywhere); the focus on a button shows on Sortieren.
   const Accessible* sort = Named(objects, "push button", "Sortieren");
   const Accessible* smallest = Named(objects, "text", "kleinste Zahl");
-  ASSERT_TRUE(sort != nullptr && smallest != nullptr);
+  ASSERT_TRUE(sort != nullptr && smallest != nullptr) << [&] {
+    std::string all;
+    for (const Accessible& object : objects)
+      all += (object.role + "\t" + object.name + "\n").toStdString();
+    return all;
+  }();
   const double buttonFocus = FocusContrast(sortFocused, drawn, sort->rect, background, thickness);
   const double fieldFocus =
       FocusContrast(fieldFocused, sortFocused, smallest->rect, background, thickness);
