@@ -9,6 +9,10 @@ extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reser
       "leak:libdbus-1.so\n"
       // libwayland-client: proxies of Qt's Wayland platform plugin that outlive the connection.
       "leak:libwayland-client.so\n"
+      // GTK, as Qt 6.8's GTK platform theme starts it: its GLX context and its font
+      // configuration are never freed.
+      "leak:libGLX_mesa.so\n"
+      "leak:libfontconfig.so\n"
       // Qt 6.8's Wayland plugin: the desktop-portal services it makes (QGenericUnixServices, with
       // its D-Bus call watcher and connections) are never deleted. Only a full stack reaches
       // this frame: wayland_test runs with fast_unwind_on_malloc=0.

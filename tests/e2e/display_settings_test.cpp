@@ -463,7 +463,9 @@ TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
   ASSERT_TRUE(x.Keys(refusal, {"Return"}));
   ASSERT_TRUE(x.Keys(window, {"Escape"}));
   ASSERT_TRUE(program.waitForFinished(5000));
-  EXPECT_EQ(program.exitCode(), 0);
+  QFile said(x.Home() + "/kestrune.err");
+  EXPECT_EQ(program.exitCode(), 0)
+      << (said.open(QIODevice::ReadOnly) ? said.readAll().toStdString() : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, DisplaySettings, ::testing::ValuesIn(kSchemes),
