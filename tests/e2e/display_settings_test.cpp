@@ -147,6 +147,14 @@ struct Accessible {
   QRect rect;
 };
 
+const Accessible* Named(const std::vector<Accessible>& objects, const QString& role,
+                        const QString& name) {
+  for (const Accessible& object : objects) {
+    if (object.role == role && object.name.startsWith(name)) return &object;
+  }
+  return nullptr;
+}
+
 struct Scheme {
   const char* name;
   std::vector<std::pair<const char*, const char*>> variables;
@@ -300,14 +308,6 @@ class DisplaySettings : public ::testing::TestWithParam<Scheme> {
   QProcess program;
 };
 
-const Accessible* Named(const std::vector<Accessible>& objects, const QString& role,
-                        const QString& name) {
-  for (const Accessible& object : objects) {
-    if (object.role == role && object.name.startsWith(name)) return &object;
-  }
-  return nullptr;
-}
-
 TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
   const Scheme& scheme = GetParam();
   for (const auto& [name, value] : scheme.variables) x.SetVariable(name, value);
@@ -352,15 +352,25 @@ TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
   EXPECT_NEAR(placed.width(), 281 * scheme.scale, 2) << "the window's width";
   EXPECT_NEAR(placed.height(), 155 * scheme.scale, 2) << "the window's height";
 
-  // A draw: OK keeps the focus.
+  // A draw: OK keeps the focus. It has ended when the slot group is named by a drawn series (it
+  // is named once, at the end); until then OK is disabled and greyed.
   const QImage start = SettledShot(window);
   ASSERT_FALSE(start.isNull()) << "no picture of the window";
+  auto series = [](const std::vector<Accessible>& objects) {
+    const Accessible* group = Named(objects, "panel", "Gezogen: ");
+    return group != nullptr ? group->name : QString();
+  };
+  const QString before = series(Objects("frame", placed));
   ASSERT_TRUE(x.Keys(window, {"Return"}));
+  std::vector<Accessible> objects;
+  for (int i = 0; i < 100 && (objects.size() < 20 || series(objects) == before); ++i) {
+    objects = Objects("frame", placed);
+  }
+  ASSERT_GE(objects.size(), 20U) << "the controls are not on the accessibility bus";
+  ASSERT_NE(series(objects), before) << "the draw did not end";
   const QImage drawn = SettledShot(window, start);
   ASSERT_FALSE(drawn.isNull()) << "the draw changed nothing";
   Keep(drawn, scheme.name);
-  const std::vector<Accessible> objects = Objects("frame", placed);
-  ASSERT_GE(objects.size(), 20U) << "the controls are not on the accessibility bus";
   const QRgb background = Background(drawn, drawn.rect());
 
   // On to Sortieren, which takes the focus and the default look from OK, then on to the
