@@ -37,12 +37,14 @@ BUILD_PACKAGES=(
 # What the tests add: GoogleTest, the window managers and compositor the end-to-end tests run
 # under, the accessibility bus, its Python binding and the screen reader, the display settings a
 # person sets (GTK's dark theme and qt6ct's schemes and fonts reach Qt through their platform
-# themes, large text through xrdb's Xft.dpi), the linters.
+# themes, GNOME's dark style through the desktop portal, large text through xrdb's Xft.dpi),
+# the linters.
 TEST_PACKAGES=(
   git googletest libgtest-dev libgmock-dev qt6-base-private-dev
   x11-utils openbox weston qt6-wayland fonts-dejavu-core
   at-spi2-core orca python3-pyatspi dbus dbus-x11 procps
   qt6-gtk-platformtheme qt6ct x11-xserver-utils
+  xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas libglib2.0-bin
   clang-format clang-tidy
 )
 

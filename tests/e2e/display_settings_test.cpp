@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
@@ -157,10 +158,15 @@ const Accessible* Named(const std::vector<Accessible>& objects, const QString& r
 
 struct Scheme {
   const char* name;
-  std::vector<std::pair<const char*, const char*>> variables;
-  const char* xResources;  // merged into the X server's resources before the start, or nullptr
-  const char* qt6ct;       // qt6ct's settings, or nullptr; "%1" stands for the colours' file
-  double scale;            // the window's size against the designed 281 x 155 pixels
+  std::vector<std::pair<const char*, const char*>> variables = {};
+  // Files of the person's settings: a path in the configuration folder, and the text ("%1"
+  // stands for the folder).
+  std::vector<std::pair<const char*, const char*>> files = {};
+  const char* xResources = nullptr;  // merged into the X server's resources before the start
+  // What the desktop portal's appearance settings must say, as proof that the setting is in
+  // force on the test's own bus.
+  const char* portalSays = nullptr;
+  double scale = 1;  // the window's size against the designed 281 x 155 pixels
   // What the style draws at 3:1 or more against the window from the palette it is given, and is
   // held to: the edges of controls by role ("text", "check box", "push button"), "button focus",
   // "field focus". The rest is measured and shown: there the style draws below 3:1 whatever the
@@ -172,51 +178,63 @@ std::ostream& operator<<(std::ostream& out, const Scheme& s) {
   return out << s.name;
 }
 
-// White on black with a yellow selection, as a high-contrast scheme sets it: the roles of
-// QPalette in their order, the same when active, inactive and disabled but for a grey text.
-QString HighContrastColours() {
-  const QString active =
-      "#ffffffff, #ff000000, #ffffffff, #ffc0c0c0, #ffffffff, #ffc0c0c0, #ffffffff, #ffffffff, "
-      "#ffffffff, #ff000000, #ff000000, #ffffffff, #ffffff00, #ff000000, #ff00ffff, #ffff00ff, "
-      "#ff000000, #ff000000, #ff000000, #ffffffff, #ffc0c0c0";
-  QString disabled = active;
-  disabled.replace(0, 9, "#ff808080");
-  return "[ColorScheme]\nactive_colors=" + active + "\ninactive_colors=" + active +
-         "\ndisabled_colors=" + disabled + "\n";
-}
-
+// White on black with a yellow selection, as a high-contrast scheme sets it in qt6ct: the roles
+// of QPalette in their order, the same when active and inactive, and a grey text when disabled.
+constexpr const char* kHighContrastColours =
+    "[ColorScheme]\n"
+    "active_colors=#ffffffff, #ff000000, #ffffffff, #ffc0c0c0, #ffffffff, #ffc0c0c0, #ffffffff, "
+    "#ffffffff, #ffffffff, #ff000000, #ff000000, #ffffffff, #ffffff00, #ff000000, #ff00ffff, "
+    "#ffff00ff, #ff000000, #ff000000, #ff000000, #ffffffff, #ffc0c0c0\n"
+    "inactive_colors=#ffffffff, #ff000000, #ffffffff, #ffc0c0c0, #ffffffff, #ffc0c0c0, #ffffffff, "
+    "#ffffffff, #ffffffff, #ff000000, #ff000000, #ffffffff, #ffffff00, #ff000000, #ff00ffff, "
+    "#ffff00ff, #ff000000, #ff000000, #ff000000, #ffffffff, #ffc0c0c0\n"
+    "disabled_colors=#ff808080, #ff000000, #ffffffff, #ffc0c0c0, #ffffffff, #ffc0c0c0, #ff808080, "
+    "#ffffffff, #ff808080, #ff000000, #ff000000, #ffffffff, #ffffff00, #ff000000, #ff00ffff, "
+    "#ffff00ff, #ff000000, #ff000000, #ff000000, #ffffffff, #ffc0c0c0\n";
+constexpr const char* kColoursFile = "qt6ct/high-contrast.conf";
 constexpr const char* kHighContrastFusion =
-    "[Appearance]\ncolor_scheme_path=%1\ncustom_palette=true\nstyle=Fusion\n";
+    "[Appearance]\ncolor_scheme_path=%1/qt6ct/high-contrast.conf\ncustom_palette=true\n"
+    "style=Fusion\n";
 constexpr const char* kHighContrastWindows =
-    "[Appearance]\ncolor_scheme_path=%1\ncustom_palette=true\nstyle=Windows\n";
+    "[Appearance]\ncolor_scheme_path=%1/qt6ct/high-contrast.conf\ncustom_palette=true\n"
+    "style=Windows\n";
 constexpr const char* kLargeFont =
     "[Appearance]\ncustom_palette=false\nstyle=Fusion\n[Fonts]\n"
     "general=\"Liberation Sans,20,-1,5,50,0,0,0,0,0\"\n"
     "fixed=\"Liberation Mono,20,-1,5,50,0,0,0,0,0\"\n";
+// GNOME's dark style, read by the desktop portal's GTK backend from GSettings (here a key file).
+constexpr const char* kGnomeDarkStyle =
+    "[org/gnome/desktop/interface]\ncolor-scheme='prefer-dark'\n";
+const std::pair<const char*, const char*> kQt6ct{"QT_QPA_PLATFORMTHEME", "qt6ct"};
 
 const Scheme kSchemes[] = {
-    {"default", {}, nullptr, nullptr, 1, {"button focus"}},
-    {"dark-gtk",
-     {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}},
-     nullptr,
-     nullptr,
-     1},
-    {"high-contrast-fusion",
-     {{"QT_QPA_PLATFORMTHEME", "qt6ct"}},
-     nullptr,
-     kHighContrastFusion,
-     1,
-     {"button focus", "field focus"}},
-    {"high-contrast-windows",
-     {{"QT_QPA_PLATFORMTHEME", "qt6ct"}},
-     nullptr,
-     kHighContrastWindows,
-     1,
-     {"text", "check box", "push button", "button focus", "field focus"}},
-    {"font-20pt", {{"QT_QPA_PLATFORMTHEME", "qt6ct"}}, nullptr, kLargeFont, 1, {"button focus"}},
-    {"xft-dpi-120", {}, "Xft.dpi: 120\n", nullptr, 1.25},
-    {"xft-dpi-192", {}, "Xft.dpi: 192\n", nullptr, 2, {"button focus"}},
-    {"scale-2", {{"QT_SCALE_FACTOR", "2"}}, nullptr, nullptr, 2, {"button focus"}},
+    {.name = "default", .strong = {"button focus"}},
+    {.name = "dark-gtk",
+     .variables = {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}}},
+    // GNOME's own dark style: Qt 6.8 hears it from the portal, Qt 6.4 does not.
+    {.name = "gnome-dark-style",
+     .variables = {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"GSETTINGS_BACKEND", "keyfile"}},
+     .files = {{"glib-2.0/settings/keyfile", kGnomeDarkStyle}},
+     .portalSays = "'color-scheme': <uint32 1>",
+     .strong = {"button focus"}},
+    {.name = "high-contrast-fusion",
+     .variables = {kQt6ct},
+     .files = {{kColoursFile, kHighContrastColours}, {"qt6ct/qt6ct.conf", kHighContrastFusion}},
+     .strong = {"button focus", "field focus"}},
+    {.name = "high-contrast-windows",
+     .variables = {kQt6ct},
+     .files = {{kColoursFile, kHighContrastColours}, {"qt6ct/qt6ct.conf", kHighContrastWindows}},
+     .strong = {"text", "check box", "push button", "button focus", "field focus"}},
+    {.name = "font-20pt",
+     .variables = {kQt6ct},
+     .files = {{"qt6ct/qt6ct.conf", kLargeFont}},
+     .strong = {"button focus"}},
+    {.name = "xft-dpi-120", .xResources = "Xft.dpi: 120\n", .scale = 1.25},
+    {.name = "xft-dpi-192", .xResources = "Xft.dpi: 192\n", .scale = 2, .strong = {"button focus"}},
+    {.name = "scale-2",
+     .variables = {{"QT_SCALE_FACTOR", "2"}},
+     .scale = 2,
+     .strong = {"button focus"}},
 };
 
 class DisplaySettings : public ::testing::TestWithParam<Scheme> {
@@ -224,7 +242,6 @@ class DisplaySettings : public ::testing::TestWithParam<Scheme> {
   void SetUp() override {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     ASSERT_TRUE(x.StartWindowManager()) << "openbox did not start";
-    ASSERT_TRUE(x.StartAccessibilityBus()) << "no D-Bus session or accessibility bus";
     x.SetVariable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
   }
 
@@ -311,6 +328,7 @@ class DisplaySettings : public ::testing::TestWithParam<Scheme> {
 TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
   const Scheme& scheme = GetParam();
   for (const auto& [name, value] : scheme.variables) x.SetVariable(name, value);
+  ASSERT_TRUE(x.StartAccessibilityBus()) << "no D-Bus session or accessibility bus";
   if (scheme.xResources != nullptr) {
     QFile resources(x.Home() + "/resources");
     ASSERT_TRUE(resources.open(QIODevice::WriteOnly));
@@ -318,15 +336,23 @@ TEST_P(DisplaySettings, TextsEdgesAndFocusStandOutAndNothingIsCut) {
     resources.close();
     ASSERT_TRUE(x.Run("xrdb", {"-merge", resources.fileName()})) << "xrdb failed";
   }
-  if (scheme.qt6ct != nullptr) {
-    ASSERT_TRUE(QDir().mkpath(x.ConfigHome() + "/qt6ct"));
-    QFile colours(x.ConfigHome() + "/qt6ct/high-contrast.conf");
-    ASSERT_TRUE(colours.open(QIODevice::WriteOnly));
-    colours.write(HighContrastColours().toUtf8());
-    colours.close();
-    QFile settings(x.ConfigHome() + "/qt6ct/qt6ct.conf");
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(QString(scheme.qt6ct).arg(colours.fileName()).toUtf8());
+  for (const auto& [path, text] : scheme.files) {
+    QFile file(x.ConfigHome() + "/" + path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QString content = text;
+    file.write((content.contains("%1") ? content.arg(x.ConfigHome()) : content).toUtf8());
+  }
+  if (scheme.portalSays != nullptr) {
+    const auto said =
+        x.Run("gdbus",
+              {"call", "--session", "--dest", "org.freedesktop.portal.Desktop", "--object-path",
+               "/org/freedesktop/portal/desktop", "--method",
+               "org.freedesktop.portal.Settings.ReadAll", "['org.freedesktop.appearance']"},
+              30000);
+    ASSERT_TRUE(said && said->contains(scheme.portalSays))
+        << "the desktop portal does not say the setting: "
+        << said.value_or("nothing").toStdString();
   }
   {
     // Ten numbers from the whole range, so that every slot is drawn and none is greyed.

@@ -88,14 +88,16 @@ class XSession {
   }
 
   /// A D-Bus session of its own with the accessibility bus (AT-SPI) on this display, and a home
-  /// and runtime folder of their own for every program started from here on.
+  /// and runtime folder of their own for every program started from here on. GSettings keeps
+  /// its values in memory unless a backend is set before.
   bool StartAccessibilityBus() {
     if (!runtime_.isValid() || !home_.isValid()) return false;
     QFile::setPermissions(runtime_.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     SetVariable("XDG_RUNTIME_DIR", runtime_.path());
     SetVariable("HOME", home_.path());
-    SetVariable("GSETTINGS_BACKEND", "memory");
+    // Services the bus starts (the desktop portal) take its environment as it is now.
+    if (!environment_.contains("GSETTINGS_BACKEND")) SetVariable("GSETTINGS_BACKEND", "memory");
     Start(dbus_, "dbus-daemon", {"--session", "--nofork", "--print-address=1"});
     if (!dbus_.waitForStarted(5000) || !dbus_.waitForReadyRead(5000)) return false;
     SetVariable("DBUS_SESSION_BUS_ADDRESS", QString::fromLatin1(dbus_.readLine().trimmed()));

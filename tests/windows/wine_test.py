@@ -408,6 +408,24 @@ class Screen:
         return [p for p, level in shade.items() if level < background - darker]
 
 
+    def colour(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.rgb[at:at + 3])
+
+    def background(self, box):
+        """The most common colour inside `box`."""
+        left, top, right, bottom = box
+        return collections.Counter(self.colour(x, y) for y in range(top, bottom)
+                                   for x in range(left, right)).most_common(1)[0][0]
+
+    def text_contrast(self, box):
+        """The strongest ink inside `box` against its background (a glyph's edges are blends)."""
+        left, top, right, bottom = box
+        background = self.background(box)
+        return max(contrast(self.colour(x, y), background) for y in range(top, bottom)
+                   for x in range(left, right))
+
+
 def column_runs(pixels):
     """The pixels split into runs of adjacent columns (glyphs apart from each other), left to
     right."""
@@ -505,6 +523,99 @@ class DisplayScale(WithProgram):
                     # (Two pixels for the rounding of small glyphs.)
                     self.assertGreater(now[name], 0.95 * widths[name] * growth - 2,
                                        f"{name} at {dpi} dpi: narrower than its font gives")
+
+
+def luminance(rgb):
+    """WCAG 2.2's relative luminance of an (r, g, b) of 0 to 255."""
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+
+def contrast(a, b):
+    """WCAG 2.2's contrast ratio of two colours."""
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+class SystemColours(WithProgram):
+    """The window in the system's colours: under a high-contrast colour set (the system colours
+    in HKCU\\Control Panel\\Colors, which Wine reads when it starts) its background is the
+    set's window colour, and with the dark app mode set it stays readable; in both every text at
+    4.5:1 against its background. The pictures go to --shots."""
+
+    # Windows' "High Contrast Black": white on black, a cyan selection, a green disabled text.
+    HIGH_CONTRAST = {
+        "Window": "0 0 0", "WindowText": "255 255 255", "ButtonFace": "0 0 0",
+        "ButtonText": "255 255 255", "ButtonHilight": "255 255 255", "ButtonLight": "255 255 255",
+        "ButtonShadow": "255 255 255", "ButtonDkShadow": "255 255 255", "Hilight": "26 235 255",
+        "HilightText": "0 0 0", "GrayText": "63 242 63", "WindowFrame": "255 255 255",
+        "ActiveBorder": "255 255 255", "InactiveBorder": "255 255 255", "Background": "0 0 0",
+        "TitleText": "0 0 0", "ActiveTitle": "26 235 255", "Menu": "0 0 0", "MenuText": "255 255 255",
+        "InfoWindow": "0 0 0", "InfoText": "255 255 255",
+    }
+    COLOURS = r"HKCU\Control Panel\Colors"
+    PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
+
+    def tearDown(self):
+        self.wine.run("wine", "reg", "delete", self.COLOURS, "/f", check=False)
+        self.wine.run("wine", "reg", "delete", self.PERSONALIZE, "/f", check=False)
+        self.wine.restart()
+
+    def shown(self, name):
+        """After a draw: the tree, a picture of the screen (kept as NAME.png in --shots) and the
+        window's background colour."""
+        self.wine.restart()
+        self.seed({"Min": "1", "Max": "99", "Stellen": "10", "Sort": "0", "Doppelt": "0"})
+        program, window = self.start()
+        self.wine.keys(window, "Return")
+        screen = Screen(self.wine)
+        for _ in range(30):
+            time.sleep(0.3)
+            last, screen = screen, Screen(self.wine)
+            if screen.rgb == last.rgb:
+                break
+        tree = self.tree()
+        if OPTIONS.shots:
+            os.makedirs(OPTIONS.shots, exist_ok=True)
+            self.wine.run("import", "-window", window, os.path.join(OPTIONS.shots, name + ".png"))
+        self.close_with_escape(program, window)
+        return tree, screen, screen.background(tree[0].box)
+
+    def assert_texts_stand_out(self, tree, screen, name):
+        figures = []
+        for element in tree:
+            if element.kind not in ("text", "check box", "button") or not element.name:
+                continue
+            if element.name == "automatisch sortieren":  # a box without a caption
+                continue
+            left, top, right, bottom = element.box
+            if element.kind == "button":  # the caption, inside the frame and its focus
+                left, top, right, bottom = left + 4, top + 4, right - 4, bottom - 4
+            if element.kind == "check box":  # the caption, not the square
+                left += bottom - top + 2
+            ratio = screen.text_contrast((left, top, right, bottom))
+            figures.append(ratio)
+            self.assertGreaterEqual(ratio, 4.5, f"{element.name} in {name}")
+        print(f"{name}: the texts at {min(figures):.1f}:1 to {max(figures):.1f}:1",
+              file=sys.stderr)
+
+    def test_a_high_contrast_colour_set_colours_the_window(self):
+        for name, value in self.HIGH_CONTRAST.items():
+            self.wine.reg_add(self.COLOURS, name, value)
+        tree, screen, background = self.shown("windows-high-contrast")
+        self.assertEqual(background, (0, 0, 0), "the window is not in the set's window colour")
+        self.assert_texts_stand_out(tree, screen, "high contrast")
+
+    def test_the_dark_app_mode_keeps_every_text_readable(self):
+        self.wine.reg_add(self.PERSONALIZE, "AppsUseLightTheme", "0", "REG_DWORD")
+        self.wine.reg_add(self.PERSONALIZE, "SystemUsesLightTheme", "0", "REG_DWORD")
+        tree, screen, background = self.shown("windows-dark-mode")
+        print(f"dark app mode: the window's background {background}, "
+              f"{'dark' if luminance(background) < 0.2 else 'light'}", file=sys.stderr)
+        self.assert_texts_stand_out(tree, screen, "the dark app mode")
 
 
 def pe_resource(content, kind, ident):
@@ -808,5 +919,6 @@ if __name__ == "__main__":
     parser.add_argument("--objdump", required=True)
     parser.add_argument("--uia", required=True)
     parser.add_argument("--package-script", required=True)
+    parser.add_argument("--shots", help="where the pictures of the window are kept")
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
