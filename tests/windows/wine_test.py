@@ -558,10 +558,14 @@ class SystemColours(WithProgram):
     }
     COLOURS = r"HKCU\Control Panel\Colors"
     PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
+    # Windows turns its visual styles off while a high-contrast theme is on, and says that it is.
+    THEME = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
+    HIGH_CONTRAST_ON = r"HKCU\Control Panel\Accessibility\HighContrast"
 
     def tearDown(self):
         self.wine.run("wine", "reg", "delete", self.COLOURS, "/f", check=False)
         self.wine.run("wine", "reg", "delete", self.PERSONALIZE, "/f", check=False)
+        self.wine.run("wine", "reg", "delete", self.HIGH_CONTRAST_ON, "/f", check=False)
         self.wine.restart()
 
     def shown(self, name):
@@ -605,6 +609,13 @@ class SystemColours(WithProgram):
     def test_a_high_contrast_colour_set_colours_the_window(self):
         for name, value in self.HIGH_CONTRAST.items():
             self.wine.reg_add(self.COLOURS, name, value)
+        theme = (self.wine.reg_values(self.THEME) or {}).get("ThemeActive")
+        self.addCleanup(lambda: self.wine.reg_add(self.THEME, "ThemeActive", theme[1]) if theme else
+                        self.wine.run("wine", "reg", "delete", self.THEME, "/v", "ThemeActive",
+                                      "/f", check=False))
+        print(f"the visual style before: ThemeActive {theme}", file=sys.stderr)
+        self.wine.reg_add(self.THEME, "ThemeActive", "0")
+        self.wine.reg_add(self.HIGH_CONTRAST_ON, "Flags", "127")
         tree, screen, background = self.shown("windows-high-contrast")
         self.assertEqual(background, (0, 0, 0), "the window is not in the set's window colour")
         self.assert_texts_stand_out(tree, screen, "high contrast")
