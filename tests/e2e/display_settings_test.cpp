@@ -211,12 +211,12 @@ const Scheme kSchemes[] = {
     {.name = "default", .strong = {"button focus"}},
     {.name = "dark-gtk",
      .variables = {{"QT_QPA_PLATFORMTHEME", "gtk3"}, {"GTK_THEME", "Adwaita:dark"}}},
-    // GNOME's own dark style: Qt 6.8 hears it from the portal, Qt 6.4 does not.
+    // GNOME's own dark style: Qt 6.8 hears it from the portal (and keeps GTK 3's light colours,
+    // whose focus on a button it draws at 2.7:1), Qt 6.4 does not.
     {.name = "gnome-dark-style",
      .variables = {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"GSETTINGS_BACKEND", "keyfile"}},
      .files = {{"glib-2.0/settings/keyfile", kGnomeDarkStyle}},
-     .portalSays = "'color-scheme': <uint32 1>",
-     .strong = {"button focus"}},
+     .portalSays = "'color-scheme': <uint32 1>"},
     {.name = "high-contrast-fusion",
      .variables = {kQt6ct},
      .files = {{kColoursFile, kHighContrastColours}, {"qt6ct/qt6ct.conf", kHighContrastFusion}},

@@ -230,6 +230,18 @@ class WithProgram(unittest.TestCase):
     def tree(self):
         return accessible_tree(self.wine, self.title)
 
+    def settled_tree(self, unlike):
+        """The tree once a draw has ended (the names change only then): two readings alike and
+        unlike `unlike`."""
+        last = unlike
+        for _ in range(40):
+            time.sleep(0.4)
+            now = self.tree()
+            if now == last and now != unlike:
+                return now
+            last = now
+        self.fail("the names did not settle after the draw")
+
 
 class Program(WithProgram):
     """The program as a user meets it: its stored inputs, the draw, the save on Esc."""
@@ -352,17 +364,6 @@ class ScreenReader(WithProgram):
                 (1, "group", ""), *[(2, *field) for field in fields],
                 (1, "group", ""), *[(2, *button) for button in buttons]]
 
-    def settled_tree(self, unlike):
-        """The tree once the rolling has stopped: two readings alike and unlike `unlike`."""
-        last = unlike
-        for _ in range(40):
-            time.sleep(0.4)
-            now = self.tree()
-            if now == last and now != unlike:
-                return now
-            last = now
-        self.fail("the names did not settle after the draw")
-
     def test_names_every_control_and_after_a_draw_the_drawn_series(self):
         self.seed({"Min": "5", "Max": "20", "Stellen": "7", "Sort": "1", "Doppelt": "0"})
         program, window = self.start()
@@ -392,6 +393,18 @@ class Screen:
     def __init__(self, wine):
         self.width = wine.screen[0]
         self.rgb = wine.run("import", "-window", "root", "-depth", "8", "rgb:-").stdout
+
+    @staticmethod
+    def settled(wine, unlike=None):
+        """The screen once two pictures in a row are alike (and unlike `unlike`'s), however
+        slowly it comes."""
+        screen = Screen(wine)
+        for _ in range(60):
+            time.sleep(0.3)
+            last, screen = screen, Screen(wine)
+            if screen.rgb == last.rgb and (unlike is None or screen.rgb != unlike.rgb):
+                return screen
+        raise AssertionError("the screen did not settle")
 
     def ink(self, box, inset=0, darker=60):
         """The pixels (x, y) inside `box`, less `inset` on each side, that hold ink: `darker`
@@ -449,15 +462,11 @@ class DisplayScale(WithProgram):
         self.wine.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", str(dpi), "REG_DWORD")
         self.wine.restart()
         program, window = self.start()
-        # The focus away from the buttons: no focus frame over a caption.
+        # The focus away from the buttons: no focus frame over a caption. The picture is taken
+        # once the focus has moved, not before the keys have come.
+        shown = Screen.settled(self.wine)
         self.wine.keys(window, "Tab", "Tab", "Tab", "Tab")
-        # Once it has been drawn: two pictures alike, however slowly it comes.
-        screen = Screen(self.wine)
-        for _ in range(30):
-            time.sleep(0.3)
-            last, screen = screen, Screen(self.wine)
-            if screen.rgb == last.rgb:
-                break
+        screen = Screen.settled(self.wine, unlike=shown)
         tree = self.tree()
         self.close_with_escape(program, window)
         return tree, screen
@@ -574,14 +583,10 @@ class SystemColours(WithProgram):
         self.wine.restart()
         self.seed({"Min": "1", "Max": "99", "Stellen": "10", "Sort": "0", "Doppelt": "0"})
         program, window = self.start()
+        before = self.tree()
         self.wine.keys(window, "Return")
-        screen = Screen(self.wine)
-        for _ in range(30):
-            time.sleep(0.3)
-            last, screen = screen, Screen(self.wine)
-            if screen.rgb == last.rgb:
-                break
-        tree = self.tree()
+        tree = self.settled_tree(before)
+        screen = Screen.settled(self.wine)
         if OPTIONS.shots:
             os.makedirs(OPTIONS.shots, exist_ok=True)
             self.wine.run("import", "-window", window, os.path.join(OPTIONS.shots, name + ".png"))
