@@ -153,10 +153,18 @@ class Page {
   waitForTimeout(ms) {
     return sleep(ms);
   }
+  // As Playwright's: a page that is being replaced (a reload) has no document to ask for a
+  // moment, and an evaluation that lands then is asked again, until the new document answers.
   async waitForFunction(fn, arg, { timeout = 30000 } = {}) {
     const end = Date.now() + timeout;
-    while (!(await this.evaluate(fn, arg))) {
-      if (Date.now() > end) throw new Error(`waited ${timeout} ms in vain for ${fn}`);
+    let failed;
+    for (;;) {
+      try {
+        if (await this.evaluate(fn, arg)) return;
+      } catch (error) {
+        failed = error;
+      }
+      if (Date.now() > end) throw new Error(`waited ${timeout} ms in vain for ${fn}${failed ? `: ${failed}` : ""}`);
       await sleep(10);
     }
   }

@@ -118,7 +118,8 @@ describe("inputs kept per browser", () => {
       assert.equal(await page.evaluate(() => localStorage.getItem("Stellen")), "4");
       await page.evaluate(() => (window.endedPage = true));
       await page.click("#again");
-      await page.waitForFunction(() => !window.endedPage && document.documentElement.hasAttribute("data-ready"));
+      // The new document, once it is there (a reload has none for a moment).
+      await page.waitForFunction(() => !window.endedPage && document.documentElement?.hasAttribute("data-ready"));
       assert.equal(await page.inputValue("#STX"), "4");
       await context.close();
     }
